@@ -1,0 +1,31 @@
+// Least working bodies of the shell services until the shell itself lands: the alert logs its
+// lines (to the log and standard error) and acts by type; finish-up closes the log.
+#include <cstdio>
+#include <cstdlib>
+
+#include "runtime/globals.h"
+#include "shell/alert.h"
+#include "shell/app.h"
+
+int app_done = 0;
+
+void RUVIDI_finishup(int /*full*/) {
+  if (xer.is_open()) xer.close();
+}
+
+void RUVIDI_alert(int /*return_win*/, const std::string& l1, const std::string& l2,
+                  const std::string& l3, const std::string& l4, int type, const char* file,
+                  int line) {
+  const std::string* lines[4] = {&l1, &l2, &l3, &l4};
+  for (const std::string* s : lines) {
+    xer << *s << "\n";
+    std::fprintf(stderr, "%s\n", s->c_str());
+  }
+  xer << "File: " << (file ? file : "") << ", line " << line << ".\n";
+  xer.flush();
+  if (type == t_fatal || type == t_crash) {
+    app_done = 1;
+    RUVIDI_finishup(0);
+    std::exit(1);
+  }
+}

@@ -1,0 +1,31 @@
+// Starts scripts/servers.sh (nginx origin + tinyproxy) for a test and stops it by PID at the end.
+#pragma once
+
+#include <string>
+
+struct TestServers {
+  std::string run_dir;    // RUNDIR of servers.sh; documents go under www/
+  int http_port = 0;      // nginx
+  int proxy_port = 0;     // tinyproxy, forwarding everything to nginx
+  std::string user, password;  // Basic credentials of the /private/ and /art/beta/ areas
+
+  // Creates a fresh run folder under a temporary folder; call start() after adding loc.d/*.conf.
+  TestServers();
+  ~TestServers();
+  bool start();
+  void stop();
+
+  // Folder holding the documents of a virtual host ("" or "localhost" for the default host).
+  std::string docroot(const std::string& host = "") const;
+  std::string access_log() const;
+
+ private:
+  bool started_ = false;
+};
+
+// Runs a shell command, returns its exit status; its standard output goes to *out when given.
+int run_command(const std::string& cmd, std::string* out = nullptr);
+// A new private temporary folder (removed by the caller, or left for inspection on failure).
+std::string make_temp_dir(const std::string& tag);
+std::string read_text_file(const std::string& path);
+void write_text_file(const std::string& path, const std::string& text);
