@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "files/extract_dest.h"
+#include "files/file_errors.h"
 #include "runtime/globals.h"
 
 namespace {
 
-enum { kErrZipOpen = 20001, kErrShortWrite = 20004, kChunk = 256 * 1024 };
+enum { kChunk = 256 * 1024 };
 
 std::string full_path(const std::string& p) {
   if (!p.empty() && p[0] == '/') return p;
@@ -94,7 +95,7 @@ class reader {
     archive_read_set_seek_callback(a_, stream_seek);
     archive_read_set_skip_callback(a_, stream_skip);
     archive_read_set_callback_data(a_, &stream_);
-    if (archive_read_open1(a_) != ARCHIVE_OK) return kErrZipOpen;
+    if (archive_read_open1(a_) != ARCHIVE_OK) return err_zip_open;
     return 0;
   }
 
@@ -133,7 +134,7 @@ class reader {
 
   // The header status after the entries were read: the first header failing means the
   // archive could not be opened at all.
-  int header_failure() const { return entries_ == 0 ? kErrZipOpen : decode_status(); }
+  int header_failure() const { return entries_ == 0 ? err_zip_open : decode_status(); }
 
  private:
   p7z_file_stream stream_;
@@ -180,7 +181,7 @@ int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
     if (got < 0) return r.header_failure();
     if (archive_entry_filetype(e) == AE_IFDIR) continue;  // folders are not made
     const char* stored = archive_entry_pathname(e);
-    if (!stored) return kErrZipOpen;  // a name that cannot be read as UTF-8
+    if (!stored) return err_zip_open;  // a name that cannot be read as UTF-8
     std::string name = (first && rename_first && name_io) ? given : std::string(stored);
     first = false;
     if (name_io) *name_io = folder + name;
@@ -191,9 +192,9 @@ int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
     if (archive_entry_filetype(e) == AE_IFLNK) {
       // The decoder has no links: the item's data is its link text, and so is the file.
       const char* text = archive_entry_symlink(e);
-      if (text && dest.write(text, std::strlen(text)) != 0) err = kErrShortWrite;
+      if (text && dest.write(text, std::strlen(text)) != 0) err = err_zip_write;
     } else {
-      err = r.read_data([&](const char* p, size_t n) { return dest.write(p, n) ? kErrShortWrite : 0; });
+      err = r.read_data([&](const char* p, size_t n) { return dest.write(p, n) ? err_zip_write : 0; });
     }
     if (!err) err = dest.commit(-1, (time_t)-1);
     if (err) {
@@ -210,7 +211,7 @@ int p7z_to_mem(const std::string& archive_path, unsigned char*& begin, unsigned 
   if (err) return err;
   archive_entry* e = nullptr;
   int got = r.next(&e);
-  if (got <= 0) return got == 0 ? kErrZipOpen : r.header_failure();
+  if (got <= 0) return got == 0 ? err_zip_open : r.header_failure();
   la_int64_t size = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
   size_t cap = size > 0 ? (size_t)size : 1;
   size_t used = 0;
@@ -230,7 +231,7 @@ int p7z_to_mem(const std::string& archive_path, unsigned char*& begin, unsigned 
   });
   if (!err) {
     got = r.next(&e);
-    if (got != 0) err = got > 0 ? kErrZipOpen : r.header_failure();
+    if (got != 0) err = got > 0 ? err_zip_open : r.header_failure();
   }
   if (err) {
     std::free(block);

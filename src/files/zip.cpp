@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "files/extract_dest.h"
+#include "files/file_errors.h"
 #include "runtime/globals.h"
 #include "shell/alert.h"
 
@@ -39,9 +40,6 @@ const unsigned char kMagicCrap[46] = {
 namespace {
 
 enum {
-  kErrZipOpen = 20001,
-  kErrZipShortRead = 20002,
-  kErrBadForkHeader = 20012,
   kChunk = 256 * 1024,
   kForkHeaderKeep = 26 + 12 * 32767,  // largest descriptor table a fork entry can announce
 };
@@ -96,7 +94,7 @@ int read_entry(unzFile zf, uint64_t size, const std::function<int(const char*, s
     if (got <= 0) {  // end of data before the stated size, or damaged data
       unzCloseCurrentFile(zf);
       ZIP_FAIL_HERE();
-      return kErrZipShortRead;
+      return err_zip_short_read;
     }
     err = sink(buf.get(), (size_t)got);
     if (err) {
@@ -186,20 +184,20 @@ int unzip_resource_fork(unzFile zf, extract_dest_class& dest, const std::string&
   });
   if (!err && (head.size() < 26 || std::memcmp(head.data(), kAppleHeader, 24) != 0)) {
     ZIP_FAIL_HERE();
-    err = kErrBadForkHeader;
+    err = err_zip_fork_header;
   }
   if (!err) {
     int count = (int16_t)((head[24] << 8) | head[25]);
     if (count > 0 && 26 + 12 * (uint64_t)count > size) {
       ZIP_FAIL_HERE();
-      err = kErrBadForkHeader;
+      err = err_zip_fork_header;
     }
     for (int i = 0; !err && i < count; ++i) {
       const unsigned char* d = head.data() + 26 + 12 * i;
       uint32_t id = be32(d), off = be32(d + 4), len = be32(d + 8);
       if ((id == 9 || id == 2) && (uint64_t)off + len > size) {
         ZIP_FAIL_HERE();
-        err = kErrBadForkHeader;
+        err = err_zip_fork_header;
       }
     }
   }
@@ -253,10 +251,10 @@ int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
       << "That incoming file is " << full << "\n"
       << "In c-form, it is " << full << "\n"
       << "The size is " << full.size() << "\n";
-    o << "Zip to file failed with error err = " << (int)kErrZipOpen << err_place()
+    o << "Zip to file failed with error err = " << (int)err_zip_open << err_place()
       << ". zip_file=" << full << ", out_dir=" << dest_folder << ".\n";
     log_line(o.str());
-    return kErrZipOpen;
+    return err_zip_open;
   }
 
   extract_dest_class dest;
@@ -303,7 +301,7 @@ int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
     } else if (is_folder) {
       if (!is_fork) {
         err = dest.make_dir(name);
-        if (err == EEXIST) err = 0;  // an existing folder is what we wanted
+        if (!show_make_dir_err(err)) err = 0;  // an existing folder is what we wanted
         if (err) ZIP_FAIL_HERE();
       }
     } else if (is_fork) {
