@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gl/ogl_ext.h"
+#include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/runloop.h"
 #include "shell/alert.h"
@@ -36,8 +37,9 @@ int read_threads_inited() { return __atomic_load_n(&threads_inited, __ATOMIC_ACQ
 
 // The value of "--num_workers" when the command line has it.
 bool num_workers_option(std::string* value) {
-  (void)value;
-  return false;
+  if (!cmdline.has_option("--num_workers")) return false;
+  *value = cmdline.get_option("--num_workers");
+  return true;
 }
 
 }  // namespace

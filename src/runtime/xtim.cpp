@@ -18,7 +18,7 @@
 #include "shell/cons.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
-#include "widgets/focus.h"
+#include "widgets/widgets.h"
 
 xtim_class xtim;
 

@@ -1,13 +1,12 @@
-// The current view (main view, start-up view or a sub-window) and the window's display metrics.
+// The current view of the program's one window, and the only way to switch views.
 #pragma once
 
-class wins_class {
- public:
-  int win_opened = 0;  // the view that start_win opened last
-  int win_now = 0;     // the current view: -1 start-up, 0 main, 1, 2, 992..999 sub-windows
+struct wins_class {
+  int win_opened = 0;  // id of the view start_win opened last
+  int win_now = 0;     // id of the current view: 0 main view, 994..999 alert and questions
   int is_dialog = 0;   // 1 while a titled sub-window is current
-  float org_x = 0, org_y = 0;  // the view's origin in the window
-  float win_dx = 0, win_dy = 0;  // the view's size
+  float org_x = 0, org_y = 0;  // current view's origin in the window
+  float win_dx = 0, win_dy = 0;  // current view's size in view units
   int is_full = 0;
   int x_res_wind = 0, y_res_wind = 0;
   int x_res_full = 0, y_res_full = 0, bpp_full = 0, hz_full = 0;
@@ -18,7 +17,8 @@ class wins_class {
   float ext_l = 0, ext_b = 0, ext_r = 0, ext_t = 0;
   float pix_scale = 0;
 
-  // Makes that view current (0 returns to the main view). Main thread.
+  // Opens view `id` (its size and title), resetting focus, menus and click state.
+  // Main thread.
   void start_win(int id);
 };
 extern wins_class wins;

@@ -1,23 +1,14 @@
-// Least body of the view switch until the shell's views exist: records the view and whether it is
-// a titled sub-window, with its size.
+// Least body of the view switch until the shell's window code lands: there is no window to
+// open a sub-window in, so only the main view (0) and the start-up view (-1) can be current;
+// a modal question that asks for its sub-window sees that it did not open.
 #include "shell/wins.h"
 
 wins_class wins;
 
 void wins_class::start_win(int id) {
-  static const struct {
-    int id;
-    float dx, dy;
-  } kSubWindows[] = {{1, 500, 300},   {2, 700, 380},   {992, 900, 760}, {993, 600, 400},
-                     {994, 420, 260}, {995, 300, 166}, {996, 750, 146}, {997, 700, 206},
-                     {998, 561, 474}, {999, 330, 474}};
+  if (id != 0 && id != -1) return;
   win_opened = win_now = id;
   is_dialog = 0;
-  for (const auto& w : kSubWindows) {
-    if (w.id == id) {
-      is_dialog = 1;
-      win_dx = w.dx;
-      win_dy = w.dy;
-    }
-  }
+  win_dx = float(x_res_now);
+  win_dy = float(y_res_now);
 }
