@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "files/file_errors.h"
 #include "files/folder_list.h"
 #include "files/paths.h"
 
@@ -235,14 +236,14 @@ int make_file_large_address_aware(const std::string& path) {
   unsigned char dos[64];
   if (read_some(fd, reinterpret_cast<char*>(dos), sizeof dos) != static_cast<ssize_t>(sizeof dos))
     return fail(5);
-  if (dos[0] != 0x4D || dos[1] != 0x5A) return fail(20013);
+  if (dos[0] != 0x4D || dos[1] != 0x5A) return fail(err_exe_no_mz);
   int32_t pe_offset = static_cast<int32_t>(uint32_t(dos[60]) | uint32_t(dos[61]) << 8 |
                                            uint32_t(dos[62]) << 16 | uint32_t(dos[63]) << 24);
   if (lseek(fd, pe_offset, SEEK_SET) < 0) return fail(errno);
   unsigned char pe[24];
   if (read_some(fd, reinterpret_cast<char*>(pe), sizeof pe) != static_cast<ssize_t>(sizeof pe))
     return fail(5);
-  if (pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0) return fail(20014);
+  if (pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0) return fail(err_exe_no_pe);
   pe[22] |= 0x20;
   if (lseek(fd, pe_offset, SEEK_SET) < 0) return fail(errno);
   if (!write_all(fd, reinterpret_cast<char*>(pe), sizeof pe)) return fail(5);

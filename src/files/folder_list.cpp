@@ -13,10 +13,7 @@
 #include "files/paths.h"
 #include "runtime/common.h"
 #include "shell/alert.h"
-#if __has_include("shell/cmnd.h")
 #include "shell/cmnd.h"
-#define VELORN_HAVE_CMND 1
-#endif
 
 namespace {
 
@@ -134,9 +131,7 @@ int opensave_getitems(const std::string& folder, int wanted, std::vector<std::st
   names.clear();
   types.clear();
   if (wanted == ftype_none || wanted == ftype_commands) {
-#ifdef VELORN_HAVE_CMND
     if (wanted == ftype_commands) cmnd.get_cmds_in_path(folder, names);
-#endif
     types.assign(names.size(), wanted);
     for (size_t i = 0; i < names.size(); ++i)
       if (!names[i].empty() && names[i].back() == '/') {

@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/xmap.h"
 
@@ -200,7 +201,7 @@ int calc_file_md5(const std::string& path, std::string& signature) {
     return 0;
   }
   xmap_class file(p, 0, 0);
-  if (file.begin == nullptr) return 20006;
+  if (file.begin == nullptr) return err_file_open_read;
   MD5Init(&ctx);
   MD5UpdateWide(&ctx, reinterpret_cast<const unsigned char*>(file.begin),
                 static_cast<size_t>(file.end - file.begin));

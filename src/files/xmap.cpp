@@ -15,24 +15,8 @@
 #include "files/paths.h"
 #include "files/xmap_log.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
-
-#if __has_include("runtime/resource.h")
 #include "runtime/resource.h"
-#else
-#include "platform/os_folders.h"
-// Until the runtime's resource lookup is in: "RESOURCE:" names Contents/Resources/ of the bundle.
-static bool UTL_path_is_resource(std::string& path) {
-  if (path.compare(0, 9, "RESOURCE:") != 0) return false;
-  path.erase(0, 9);
-  return true;
-}
-static std::string UTL_resource_get_file(const std::string& name) {
-  std::string p = platform_app_bundle_path() + "/Contents/Resources/" + name;
-  struct stat st;
-  return (!name.empty() && stat(p.c_str(), &st) == 0) ? p : std::string();
-}
-#endif
+#include "shell/alert.h"
 
 int xmap_class::granularity = 0;
 

@@ -1,6 +1,7 @@
 #include <random>
 
 #include "files/folder_list.h"
+#include "shell/cmnd.h"
 #include "files_fixture.h"
 
 namespace {
@@ -134,4 +135,14 @@ TEST(FolderListing, NonFolderRequestsAndMissingFolders) {
 TEST(FolderListingDeathTest, FolderWithoutItsFinalSlash) {
   TempDir t;
   EXPECT_DEATH(list(t.path, 0), "Working path does not appear to be a directory!");
+}
+
+TEST(FolderListing, CommandPathsBelowAPrefix) {
+  cmnd.add_cmd("listing_test/a/b", "grouped");
+  cmnd.add_cmd("listing_test/c", "single");
+  cmnd.add_cmd("listing_test/a/d", "grouped too");
+  Listing l = list("listing_test/", 23);
+  EXPECT_EQ(l.count, 2);
+  EXPECT_EQ(l.names, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(l.types, (std::vector<int>{1, 23}));
 }

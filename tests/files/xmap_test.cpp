@@ -153,20 +153,8 @@ TEST(Xmap, FilesOfTwoGibibytesAndMoreMapWhole) {
   EXPECT_EQ(std::string(m.end - 3, m.end), "END");
   m.close();
 
-  // The expected digest, fed in pieces from memory.
-  MD5Context ctx;
-  MD5Init(&ctx);
-  std::string zeros(1 << 20, '\0');
-  MD5UpdateWide(&ctx, reinterpret_cast<const unsigned char*>("BEG"), 3);
-  int64_t left = size - 6;
-  while (left > 0) {
-    size_t n = left > int64_t(zeros.size()) ? zeros.size() : size_t(left);
-    MD5UpdateWide(&ctx, reinterpret_cast<const unsigned char*>(zeros.data()), n);
-    left -= int64_t(n);
-  }
-  MD5UpdateWide(&ctx, reinterpret_cast<const unsigned char*>("END"), 3);
-  MD5Final(&ctx);
+  // The digest of those bytes ("BEG", zeros, "END"), worked out once with a separate tool.
   std::string sig = "NONE";
   EXPECT_EQ(calc_file_md5(f, sig), 0);
-  EXPECT_EQ(sig, md5_digest_text(ctx.digest));
+  EXPECT_EQ(sig, "718609843df01e82dc59ad3cd5714833");
 }
