@@ -1,7 +1,10 @@
 // Writes an install set from a master folder with the installer-maker.
 //
-//   make-install-set [--disc] MASTER PREVIOUS DESTINATION
+//   make-install-set [--disc] [--release=N] MASTER PREVIOUS DESTINATION
 //
+// --disc       write a disc set (eight disc folders) instead of a web set
+// --release=N  the release number of the new entries (default 100301); the previous release
+//              must hold only lower numbers
 // MASTER       the master folder (a complete copy of the simulator as published)
 // PREVIOUS     the previous release's directory file: "directory.txt", or its "directory.txt.zip",
 //              or "-" for a first release without history (ignored for disc sets)
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -24,7 +28,8 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: make-install-set [--disc] MASTER PREVIOUS DESTINATION\n");
+  std::fprintf(stderr,
+               "usage: make-install-set [--disc] [--release=N] MASTER PREVIOUS DESTINATION\n");
   return 2;
 }
 
@@ -50,9 +55,17 @@ bool ends_with(const std::string& s, const std::string& tail) {
 int main(int argc, char** argv) {
   int first = 1;
   int kind = 0;
-  if (argc > 1 && std::strcmp(argv[1], "--disc") == 0) {
-    kind = 1;
-    first = 2;
+  int release = version_number;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (std::strcmp(argv[first], "--disc") == 0) {
+      kind = 1;
+    } else if (std::strncmp(argv[first], "--release=", 10) == 0) {
+      char* end = nullptr;
+      release = (int)std::strtol(argv[first] + 10, &end, 10);
+      if (!end || *end || release <= 0) return usage();
+    } else {
+      return usage();
+    }
   }
   if (argc - first != 3) return usage();
   const std::string master = with_slash(absolute(argv[first]));
@@ -80,6 +93,7 @@ int main(int argc, char** argv) {
   }
 
   build_type = kind;
+  version_number = release;
   src_folder = master;
   old_dir_path = absolute(previous);
   dst_fold_base = dest;

@@ -23,6 +23,10 @@
 // the build, read at run time; the build-time program may choose either kind.
 extern int build_type;
 
+// Release number written on every new entry and removal line (100301 in this build). A previous
+// release may hold only lower numbers: release numbers always go up.
+extern int version_number;
+
 extern std::string src_folder;     // the master folder, ending in "/"
 extern std::string old_dir_path;   // the previous release's plain directory file (web sets)
 extern std::string dst_fold_base;  // folder under which the set is written, ending in "/"

@@ -130,7 +130,7 @@ void comp_file(std::string p) {
     h.front().transfer = 0;
   }
 
-  write_file_line(platform, 100301, z, r, g_checksum, n);
+  write_file_line(platform, version_number, z, r, g_checksum, n);
   if (n.empty())
     maker_stop("0-size filename!", "Now how am I supposed to deal with this?",
                "This is in the NEW file loop", n, __FILE__, __LINE__);

@@ -24,6 +24,7 @@
 // ================================================================ 1 settings and state
 
 int build_type = 0;
+int version_number = 100301;
 
 // The build machine's folders; the build-time program and the tests point them elsewhere.
 std::string src_folder = "/Volumes/Master/Velorn 10/";

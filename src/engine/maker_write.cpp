@@ -48,9 +48,9 @@ void sub_install() {
     sim_info_index[p] = (int)i;
     h.front().transfer = 1;  // not seen yet; packing the file clears it
     for (const file_version_struct& v : h)
-      if (v.version > 100300)
+      if (v.version > version_number - 1)
         maker_stop("You idiot! Version numbers must always go up!  I already have a version:",
-                   maker_format("version_number %f", 100301.0), "in file ", v.path, __FILE__,
+                   maker_format("version_number %f", (double)version_number), "in file ", v.path, __FILE__,
                    __LINE__);
   }
 
@@ -128,7 +128,7 @@ void sub_install() {
       ouf << "FILE " << 0 << " " << v.platform << " " << v.version << " " << (long)v.zip_kb << " "
           << (long)v.raw_kb << " " << v.sig_want << " " << name << "\n";
     if (h.back().sig_want != "GONE")
-      ouf << "FILE " << 0 << " " << h.back().platform << " " << 100301 << " " << 0 << " " << 0
+      ouf << "FILE " << 0 << " " << h.back().platform << " " << version_number << " " << 0 << " " << 0
           << " " << "GONE" << " " << name << "\n";
   }
 
@@ -167,6 +167,7 @@ void build_install() {
 
 void maker_restore_load_state() {
   build_type = 0;
+  version_number = 100301;
   dst_folder.clear();
   sim_name = "-";
   if (ouf.is_open()) ouf.close();
