@@ -16,10 +16,10 @@
 #include "files/file_ops.h"
 #include "files/folder_list.h"
 #include "files/xmap.h"
-#include "gl/ogl_draw.h"
+#include "gl/draw.h"
 #include "shell/alert.h"
 #include "shell/cons.h"
-#include "widgets/ogl_string.h"
+#include "widgets/widgets.h"
 
 // ================================================================ 1 settings and state
 
