@@ -18,7 +18,7 @@
 #include "files/xmap.h"
 #include "gl/draw.h"
 #include "shell/alert.h"
-#include "shell/cons.h"
+#include "shell/event.h"
 #include "widgets/widgets.h"
 
 // ================================================================ 1 settings and state
@@ -358,8 +358,8 @@ void maker_show_progress(const std::string& line1, const std::string& line2) {
   OGL_sbuff();
 }
 
+// The program has one window, so its events are the first window's.
 void quit() {
-  cons.set_port(0);
-  if (cons.take_event_key() == 'q')
+  if (RUVIDI_take_key_event() == 'q')
     maker_stop("You hit Q dumbass!", "", "", "", __FILE__, __LINE__);
 }

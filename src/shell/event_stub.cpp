@@ -2,3 +2,5 @@
 #include "shell/event.h"
 
 void RUVIDI_event_proc() {}
+
+int RUVIDI_take_key_event() { return 0; }

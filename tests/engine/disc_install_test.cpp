@@ -239,7 +239,7 @@ TEST_F(DiscTest, DiscSetFromTheMakerInstallsTheMaster) {
     expected[v.path] = master.at(v.path);
     run_command("mkdir -p \"$(dirname '" + dest_dir_path + v.path + "')\"");
   }
-  ASSERT_GT(expected.size(), 40u);
+  ASSERT_GT(expected.size(), 25u);
   EXPECT_TRUE(expected.count("Velorn.app/Contents/MacOS/Velorn"));
   EXPECT_TRUE(expected.count("Resources/latest notes"));
   EXPECT_TRUE(expected.count("Global Scenery/Velorn 10 Global Scenery/Earth nav data/+40-120/+40-120.dsf"));

@@ -66,6 +66,9 @@ class MakerTest : public ::testing::Test {
     required_found.assign(16, 0);
     prev_dir = "---";
     run_command("mkdir -p '" + dst_folder + sim_name + "'");
+    if (build_type == 1)
+      for (int k = 1; k < 8; ++k)
+        run_command("mkdir -p '" + dst_fold_base + "disk_" + std::to_string(k) + "'");
     ouf.open(dir + "lines.txt");
   }
   // The lines written to `ouf` so far (closes it).

@@ -205,7 +205,7 @@ TEST_F(MakerTest, ScanStopsOnNamesThatMustNotBePublished) {
 TEST_F(MakerTest, DiscScanWritesAReadmeForEveryLaterDisc) {
   build_type = 1;
   put_file(src_folder + "Resources/readme.txt", "r");
-  for (int k = 0; k < 8; ++k) run_command("mkdir -p '" + dst_fold_base + "disk_" + std::to_string(k) + "'");
+
   begin_set("Velorn 10");
   pref_level("Resources/");
   EXPECT_FALSE(path_exists(dst_fold_base + "disk_0/README DVD 1 .txt"));

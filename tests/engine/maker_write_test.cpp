@@ -68,7 +68,7 @@ TEST_F(MakerSetTest, WebSetHoldsPackedFilesAndOnlyTheZippedDirectory) {
     EXPECT_FALSE(path_exists(s + p)) << p;
 
   const std::string text = unpacked_directory(s, dir + "v1dir/");
-  EXPECT_EQ(text.compare(0, 26, "I\n1000 version\nINSTALLER\n"), 0) << text.substr(0, 40);
+  EXPECT_EQ(text.compare(0, 27, "I\n1000 version\nINSTALLER\n\n\n"), 0) << text.substr(0, 40);
   // The six executables come first, in their fixed order.
   EXPECT_LT(text.find(" Velorn.exe\n"), text.find(" Craftsmith.exe\n"));
   EXPECT_LT(text.find(" Wingsmith-i686\n"), text.find("DIR Velorn.app/Contents/"));
