@@ -5,8 +5,10 @@
 // which keeps most points away from this code.
 #include "geometry/chull.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -272,18 +274,29 @@ int Chull3D::construct_hull() {
 }
 
 int Chull3D::add_one(Chull3D_vertex* p) {
+  touched_.clear();
+  touched_valid_ = false;
+  only_point_to_drop_ = false;
   if (!face_list) return 0;
+  touched_.push_back(p);
   bool any_seen = false;
+  bool is_corner = false;
   Chull3D_face* f = face_list;
   do {
+    if (f->corners[0] == p || f->corners[1] == p || f->corners[2] == p) is_corner = true;
     if (volume_sign(f, p) < 0) {
       f->seen = 1;
       any_seen = true;
+      touched_.insert(touched_.end(), f->corners, f->corners + 3);
     }
     f = f->next;
   } while (f != face_list);
+  // Every processed vertex was on the hull before this addition, so only the point itself and
+  // the corners of the faces it sees can drop off.
+  touched_valid_ = true;
   if (!any_seen) {
     p->hull_member = 0;
+    only_point_to_drop_ = !is_corner;
     return 0;
   }
   // Horizon edges (one face seen) get a cone face; edges between two seen faces go. Edges that
@@ -303,6 +316,18 @@ int Chull3D::add_one(Chull3D_vertex* p) {
 }
 
 void Chull3D::clean_up(Chull3D_vertex*& next_vertex) {
+  if (touched_valid_ && only_point_to_drop_) {
+    // Most points of a large cloud land here: no face was seen, so no edge, face or flag changed,
+    // and the full passes below would only find and delete the point itself.
+    Chull3D_vertex* p = touched_[0];
+    touched_.clear();
+    touched_valid_ = only_point_to_drop_ = false;
+    if (p->processed) {
+      if (p == next_vertex) next_vertex = p->next;
+      delete_vertex(p);
+    }
+    return;
+  }
   clean_edges();
   clean_faces();
   clean_vertices(next_vertex);
@@ -336,18 +361,42 @@ void Chull3D::clean_vertices(Chull3D_vertex*& next_vertex) {
       e = e->next;
     } while (e != edge_list);
   }
-  list_delete_if(vertex_list, [&](Chull3D_vertex* v) {
+  auto doomed = [&](Chull3D_vertex* v) {
     if (!v->processed || v->hull_member) return false;
     if (v == next_vertex) next_vertex = v->next;
     return true;
-  });
-  if (!vertex_list) return;
-  Chull3D_vertex* v = vertex_list;
-  do {
-    v->cone_edge = nullptr;
-    v->hull_member = 0;
-    v = v->next;
-  } while (v != vertex_list);
+  };
+  if (touched_valid_) {
+    // Deleting in another order than the list's ends with the same head and the same next
+    // vertex: each moves on to the first survivor after it either way.
+    std::sort(touched_.begin(), touched_.end(), std::less<Chull3D_vertex*>());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    for (Chull3D_vertex* v : touched_)
+      if (doomed(v)) delete_vertex(v);
+    // Only edge ends carry flags: hull_member from above, cone_edge from the cone just built.
+    if (edge_list) {
+      Chull3D_edge* e = edge_list;
+      do {
+        for (Chull3D_vertex* v : e->ends) {
+          v->cone_edge = nullptr;
+          v->hull_member = 0;
+        }
+        e = e->next;
+      } while (e != edge_list);
+    }
+  } else {
+    list_delete_if(vertex_list, doomed);
+    if (vertex_list) {
+      Chull3D_vertex* v = vertex_list;
+      do {
+        v->cone_edge = nullptr;
+        v->hull_member = 0;
+        v = v->next;
+      } while (v != vertex_list);
+    }
+  }
+  touched_.clear();
+  touched_valid_ = only_point_to_drop_ = false;
 }
 
 // ------------------------------------------------------------------ output

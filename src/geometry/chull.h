@@ -88,7 +88,8 @@ class Chull3D {
   // 1 when p lies outside and its cone is built, 0 when p is inside or on the hull.
   int add_one(Chull3D_vertex* p);
   // Removes what the last addition made obsolete; `next_vertex` is the walk's next vertex and is
-  // moved on when that vertex is deleted.
+  // moved on when that vertex is deleted. Right after add_one only the vertices that addition
+  // touched are looked at; otherwise the whole vertex list is walked.
   void clean_up(Chull3D_vertex*& next_vertex);
   void clean_edges();
   void clean_faces();
@@ -121,6 +122,16 @@ class Chull3D {
   Chull3D_vertex* vertex_list = nullptr;
   Chull3D_edge* edge_list = nullptr;
   Chull3D_face* face_list = nullptr;
+
+ private:
+  // The vertices that the last add_one may have left off the hull: the added point and the
+  // corners of the faces it saw. Lets clean_vertices skip the (mostly unprocessed) rest of the
+  // vertex list, which would make a build quadratic in the number of points.
+  std::vector<Chull3D_vertex*> touched_;
+  bool touched_valid_ = false;
+  // The last add_one's point lay inside the hull and is no corner of it: the clean-up then only
+  // has that point to delete, and skips its passes over every edge and face.
+  bool only_point_to_drop_ = false;
 };
 
 // Removes points by their side of the planes (4 floats each: a, b, c, d with a·x + b·y + c·z + d
