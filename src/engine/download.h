@@ -1,0 +1,73 @@
+// The download loop of the web update.
+//
+// One HTTP stream per server (stream i + 3 for server i), all polled from the main thread.
+// `grab_files` is one step: every stream that is free takes the next file (the retry queue
+// first), deletes it, downloads and unpacks it into place, or skips it. A failed download goes
+// to the front of the retry queue and its server rests 30 seconds. When every stream has run
+// past the last file, the folders the deletions emptied are removed.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class next_class {
+ public:
+  struct stream_info {
+    int file = 0;            // history index in hand; the number of histories once past the end
+    int wants_file = 1;      // 1 while free to take a file
+    float kb_current = 0;    // packed kilobytes received of the current file (this step)
+    float kb_done = 0;       // packed kilobytes of the files this stream completed
+    float retry_time = 0;    // clock time before which the stream rests
+    std::string status;      // last error message, translated
+  };
+
+  int next_file = 0;                 // next history index to hand out
+  std::vector<stream_info> streams;  // stream i serves server i
+  float reset_time = 0;              // clock time of the last reset
+  float kb_in_flight = 0;            // packed kilobytes received of the downloads in progress
+  float kb_downloaded = 0;           // packed kilobytes of the files completed since the reset
+  float kb_installed = 0;            // installed kilobytes of the files completed since the reset
+  std::deque<int> retry_files;       // history indices waiting for another try, front first
+
+  // Deletes the temporary file of each stream that holds a file (never a file of the copy), then
+  // starts the state afresh: no streams, empty queue, totals 0, reset time = now.
+  void reset_all_streams();
+};
+
+// The download-stream state; defined with the wizard's globals.
+extern next_class next;
+
+// One step of the loop. Returns 1 when every stream has run past the last file (the emptied
+// folders are then removed), else `stg.install_error` (1 after a failed extraction).
+int grab_files();
+
+// Unpacks (".zip", ".7z") or copies `src` into place at `dst`, checks the result against `sig_want`
+// when one is given (32 hex digits), makes files in "Contents/MacOS/" executable, and deletes
+// `src`. Returns 0 or the error number of the failure, after a warning alert that also sets
+// `stg.install_error`.
+int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want = "");
+
+// The temporary file of stream `i` for a file published with suffix `x`: `temp_path` + i + x.
+std::string download_temp_file(int i, const std::string& x);
+
+// ---------------------------------------------------------------- transport
+// The HTTP client as the loop sees it. The network subsystem installs its client here; until then
+// (and in tests) these hooks stand in for it.
+
+// Advances the request (host, path) on `stream` into `local_file`: 0 while it runs, 1 when the body
+// arrived complete, 2 when it failed (the next call starts a new request). Empty counts as 2.
+extern std::function<int(int stream, const std::string& host, const std::string& path,
+                         const std::string& local_file)>
+    engine_transport;
+
+// Progress of the stream's current reply: false when the stream has no connection; else the
+// content length (-1 when the reply gave none) and the body bytes received so far.
+extern std::function<bool(int stream, int64_t* length, int64_t* received)> engine_transport_progress;
+
+// The clock the loop reads (seconds); the program's clock by default, tests may replace it.
+extern std::function<float()> engine_clock;

@@ -1,0 +1,81 @@
+// The engine's two modal questions: the modified-file question (sub-window 996) and the abort
+// question (sub-window 997). Each opens its sub-window and runs its own loop over the shell's
+// event pass until a button answers or another window takes over; no key answers them.
+#include <string>
+
+#include "engine/choose.h"
+#include "engine/stops.h"
+#include "engine/translate.h"
+#include "gl/draw.h"
+#include "shell/event.h"
+#include "shell/wins.h"
+#include "widgets/widgets.h"
+
+std::function<int(const std::string& path, int gone)> select_alert_source;
+std::function<int(const std::string& question)> abort_alert_source;
+
+namespace {
+
+enum { win_select = 996, win_abort = 997, text_colour = 52 };
+
+// Leaves a question: back to the main view with its answer.
+int answer(int a) {
+  wins.start_win(0);
+  return a;
+}
+
+}  // namespace
+
+int select_alert(std::string path, int gone) {
+  if (select_alert_source) return select_alert_source(path, gone);
+
+  wins.start_win(win_select);
+  if (wins.win_now != win_select) return sel_cancel;
+  for (;;) {
+    // Translated on every pass, so a language change shows at once.
+    const std::string line1 = engine_tr(gone ? "I am about to DELETE:" : "I am about to install:");
+    const std::string line2 = engine_tr(
+        gone ? "because we no longer use this file, but it appears you have modified it. What to do?"
+             : "but it appears you have modified this file. What to do?");
+    const std::string a1 = engine_tr(gone ? "DELETE THE OLD FILE" : "OVERWRITE THE OLD FILE");
+    const std::string a2 = engine_tr("KEEP THE OLD FILE");
+    const std::string a4 = engine_tr(gone ? "DELETE EVERY OLD FILE IN THIS DIRECTORY"
+                                          : "OVERWRITE EVERY OLD FILE IN THIS DIRECTORY");
+    const std::string a5 = engine_tr("KEEP EVERY OLD FILE IN THIS DIRECTORY");
+    const std::string a3 = engine_tr("CANCEL THE WHOLE INSTALLATION!");
+
+    OGL_plot_back_col();
+    BTN_fillwin(1, 24);
+    const float wrap = wins.win_dx - 40;
+    float y = OGL_string(text_colour, 20, 110, line1, wrap, 0, 0);
+    y = OGL_string(text_colour, 20, y - 10, path, wrap, 0, 0);
+    OGL_string(text_colour, 20, y - 10, line2, wrap, 0, 0);
+
+    if (BTN_action(90, 40, 160, 0, 1, a1, "-")) return answer(sel_replace);
+    if (BTN_action(90, 20, 160, 0, 1, a2, "-")) return answer(sel_keep);
+    if (BTN_action(310, 40, 280, 0, 1, a4, "-")) return answer(sel_replace_dir);
+    if (BTN_action(310, 20, 280, 0, 1, a5, "-")) return answer(sel_keep_dir);
+    if (BTN_action(590, 20, 220, 0, 1, a3, "-")) return answer(sel_cancel);
+
+    RUVIDI_event_proc();
+    if (wins.win_now != win_select) return sel_cancel;
+  }
+}
+
+int abort_alert(std::string q, std::string a1, std::string n1, std::string a2, std::string n2) {
+  if (abort_alert_source) return abort_alert_source(q);
+
+  wins.start_win(win_abort);
+  if (wins.win_now != win_abort) return 3;
+  for (;;) {
+    OGL_plot_back_col();
+    BTN_fillwin(1, 24);
+    OGL_string(text_colour, 20, 160, q, wins.win_dx - 40, 0, 0);
+    if (!n1.empty()) OGL_string(text_colour, 150, 53, n1, wins.win_dx - 210, 0, 0);
+    if (!n2.empty()) OGL_string(text_colour, 150, 28, n2, wins.win_dx - 210, 0, 0);
+    if (BTN_action(96, 56, 100, 0, 1, a1, "-")) return answer(1);
+    if (BTN_action(96, 31, 100, 0, 1, a2, "-")) return answer(0);
+    RUVIDI_event_proc();
+    if (wins.win_now != win_abort) return 3;
+  }
+}

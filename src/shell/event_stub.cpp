@@ -1,0 +1,11 @@
+// Least body of the event pass until the shell's event loop lands: there are no events to handle,
+// but the clock advances and queued records of worker threads are reported, as on every pass.
+#include "runtime/thread_layer.h"
+#include "runtime/xtim.h"
+#include "shell/event.h"
+#include "shell/wins.h"
+
+void RUVIDI_event_proc() {
+  xtim.xtim_update();
+  if (wins.win_now == 0) THREAD_check_exception(1);
+}
