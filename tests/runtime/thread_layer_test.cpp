@@ -1,5 +1,6 @@
 // Exception records, the thread layer and asynchronous calls.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -153,6 +154,9 @@ TEST_F(ThreadLayerTest, CreateReturnsOnceTheThreadRuns) {
         return (void*)3;
       },
       &gate, &th, &id, &join, 1);
+  // The thread signals its start just before it calls the function, so the function itself may
+  // still be a moment away; it must get there without anything else from the creator.
+  for (int i = 0; i < 10000 && !started.load(); ++i) usleep(1000);
   EXPECT_EQ(started.load(), 1);
   gate.open();
   EXPECT_EQ(UTL_thread_join(&th, &join), (void*)3);
