@@ -9,3 +9,5 @@ void RUVIDI_event_proc() {
   xtim.xtim_update();
   if (wins.win_now == 0) THREAD_check_exception(1);
 }
+
+int RUVIDI_take_key_event() { return 0; }
