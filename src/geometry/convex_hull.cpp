@@ -1,29 +1,36 @@
 // Hulls as planes and triangles: the all-points build, the two-stage build and the trim by planes.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unordered_set>
 
 #include "geometry/chull.h"
 
 namespace {
 
+// A grid cell: the coordinates times 1024, truncated towards zero. Kept as integral doubles so
+// that clouds far from the origin (beyond about two million units, where an int would
+// overflow) still get one cell per distinct point; within int range the cells are the same.
 struct GridKey {
-  int x, y, z;
+  double x, y, z;
   bool operator==(const GridKey& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 
 struct GridKeyHash {
   size_t operator()(const GridKey& k) const {
-    uint64_t h = static_cast<uint32_t>(k.x);
-    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.y);
-    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.z);
-    return static_cast<size_t>(h ^ (h >> 29));
+    std::hash<double> h;
+    size_t v = h(k.x);
+    v = v * 0x9E3779B97F4A7C15ull ^ h(k.y);
+    v = v * 0x9E3779B97F4A7C15ull ^ h(k.z);
+    return v;
   }
 };
 
-// Snaps to the 1/1024 grid (truncating towards zero) so exact and near duplicates merge before
-// the build; the incremental builder does badly with repeated points.
-int grid_of(float v) { return static_cast<int>(static_cast<double>(v) * 1024.0); }
+// Snaps to the 1/1024 grid so exact and near duplicates merge before the build; the incremental
+// builder does badly with repeated points. Adding 0.0 turns a negative zero into zero, so that
+// -0.0001 and 0.0001 share the cell of 0 and hash alike.
+double grid_of(float v) { return std::trunc(static_cast<double>(v) * 1024.0) + 0.0; }
 
 void plane_of_triangle(const float* t, float* plane) {
   const float ux = t[3] - t[0], uy = t[4] - t[1], uz = t[5] - t[2];

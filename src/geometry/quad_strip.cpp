@@ -89,6 +89,9 @@ void ChainToQuadStrip(const std::vector<Point3>& pts, const std::vector<Vector3>
                       const std::vector<double>& widths, std::vector<Point3>& out) {
   const size_t n = pts.size();
   if (n < 2) return;
+  // Short up or width lists would be read past their end: treat them like a chain too short to
+  // widen.
+  if (ups.size() < n || widths.size() < n) return;
   out.clear();
   out.reserve(2 * n + 4);
   {

@@ -26,7 +26,8 @@ void BezierCurve(const Point3& start, const Point3& end, bool has_start_handle, 
 // Widens a chain (points, per-point up vectors and widths, three lists of equal length) into a
 // quad strip in `out`: one pair per point, the first point of each pair on the dir × up side,
 // corners mitred, plus an extra pair wherever the chain turns straight back. A chain of fewer
-// than 2 points leaves `out` untouched (not even emptied).
+// than 2 points, or up or width lists shorter than the chain, leave `out` untouched (not even
+// emptied).
 void ChainToQuadStrip(const std::vector<Point3>& pts, const std::vector<Vector3>& ups,
                       const std::vector<double>& widths, std::vector<Point3>& out);
 

@@ -352,6 +352,8 @@ TEST(ConvexHull, InputTable) {
       {"cube and a near duplicate corner", with(kCube, {1.0002f, 0, 0.0003f}), "", 12},
       {"cube and its centre", with(kCube, {0.5f, 0.5f, 0.5f}), "", 12},
       {"cube with every corner twice", with(kCube, kCube), "", 12},
+      {"cube around the origin, corners near zero", {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1,
+                                                     -1, 1, 1, 1, 1, 1, -0.0004f, 0.0004f, 0}, "", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -360,6 +362,17 @@ TEST(ConvexHull, InputTable) {
     EXPECT_EQ(tri.size(), 9 * c.triangles);
     EXPECT_EQ(planes.size(), 4 * c.triangles);
   }
+}
+
+TEST(ConvexHull, CloudsFarFromTheOriginKeepTheirPoints) {
+  // Grid cells of coordinates beyond two million units do not fit an int; every corner must
+  // still keep its own cell.
+  Floats big;
+  for (float c : kCube) big.push_back(c * 4e6f + 1e6f);
+  Floats planes, tri;
+  UTL_create_ch_brute_force(big, planes, tri);
+  ASSERT_EQ(tri.size(), 12u * 9);
+  EXPECT_EQ(corner_set(tri), corner_set(big));
 }
 
 TEST(ConvexHull, CoplanarPointsGiveBothSidesOfOneTriangle) {

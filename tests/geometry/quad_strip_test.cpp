@@ -153,11 +153,23 @@ TEST(ChainToQuadStrip, MitreCornerLiesInThePlaneAcrossUp) {
   EXPECT_LT(out[3].x, 2.0);
 }
 
-TEST(ChainToQuadStrip, FewerThanTwoPointsLeaveTheOutputAlone) {
+TEST(ChainToQuadStrip, ChainsItCannotWidenLeaveTheOutputAlone) {
   const Pts sentinel = {{1, 2, 3}, {4, 5, 6}};
-  for (const Pts& chain : {Pts{}, Pts{{0, 0, 0}}}) {
+  const Pts three = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  struct Case {
+    const char* name;
+    Pts chain;
+    size_t ups, widths;
+  } cases[] = {
+      {"no points", {}, 0, 0},
+      {"one point", {{0, 0, 0}}, 1, 1},
+      {"too few up vectors", three, 2, 3},
+      {"too few widths", three, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Pts out = sentinel;
-    ChainToQuadStrip(chain, std::vector<Vector3>(chain.size(), {0, 0, 1}), std::vector<double>(chain.size(), 1), out);
+    ChainToQuadStrip(c.chain, std::vector<Vector3>(c.ups, {0, 0, 1}), std::vector<double>(c.widths, 1), out);
     expect_points(out, sentinel, 0);
   }
 }
