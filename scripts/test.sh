@@ -36,6 +36,6 @@ if [ "${VELORN_SKIP_TSAN:-0}" != "1" ] && [ -d tests/runtime ]; then
   cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF >/dev/null
   cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Thread|Worker|Queue|Sem|Pool|Async|Exce|Crit)' || status=$?
+    ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Semaphore|CriticalSection|MessageQueue|ThreadPrimitives|ThreadLayer|ThreadLayerTest|AsyncCall|ThreadPool|WorkerPool|WorkerPoolFailures|RunLoop|ExceptionRecord|ExceptionRecordLog)\.' || status=$?
 fi
 exit $status

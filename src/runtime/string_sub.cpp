@@ -1,5 +1,5 @@
-// Placeholder substitution. Hot path of every translated text: one copy of the text and one
-// in-place replace per placeholder, no other allocation.
+// Placeholder substitution. Hot path of every translated text: one allocation for the result,
+// one pass over the text.
 #include "runtime/string_sub.h"
 
 namespace {
@@ -29,23 +29,34 @@ int UTL_placeholder_number(const char* p, const char* end) {
 }
 
 std::string UTL_string_sub_x(const std::string& text, int count, const std::string* const* args) {
-  std::string r(text);
-  std::string::size_type s = 0;
+  // The result is built by appending, and the text is scanned once: scanning resumes after
+  // each inserted argument, so what lies ahead of the scan is always the original text and the
+  // search can run on it directly. Colon and closing percent sign are remembered while the scan
+  // has not passed them, which keeps texts with many lone percent signs linear.
+  std::string r;
+  r.reserve(text.size() + 32);
+  const std::string::size_type npos = std::string::npos;
+  std::string::size_type copied = 0, s = 0, colon = npos, q = npos;
   for (;;) {
-    const std::string::size_type p = r.find('%', s);
-    if (p == std::string::npos) return r;
+    const std::string::size_type p = text.find('%', s);
+    if (p == npos) break;
     s = p + 1;
-    const std::string::size_type colon = r.find(':', p);
-    if (colon == std::string::npos) continue;
-    const std::string::size_type q = r.find('%', colon);
-    if (q == std::string::npos) continue;
-    const int n = UTL_placeholder_number(r.data() + p + 1, r.data() + r.size());
+    if (colon == npos || colon < p) {
+      colon = text.find(':', p);
+      if (colon == npos) break;  // no later percent sign has a colon after it either
+      q = text.find('%', colon);
+    }
+    if (q == npos) break;  // nor a closing percent sign
+    const int n = UTL_placeholder_number(text.data() + p + 1, text.data() + text.size());
     if (n >= 1 && n <= count && args[n - 1] != nullptr) {
-      const std::string& a = *args[n - 1];
-      r.replace(p, q - p + 1, a);
-      s = p + a.size();
+      r.append(text, copied, p - copied);
+      r += *args[n - 1];
+      copied = q + 1;
+      s = q + 1;
     }
   }
+  r.append(text, copied, npos);
+  return r;
 }
 
 std::string UTL_string_sub(const std::string& t, const std::string& a1) {

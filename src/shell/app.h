@@ -7,3 +7,7 @@ extern int app_done;
 // Orderly shutdown that does not end the process. full=1 also writes the preferences (outside
 // the test modes) and stops the thread layer. Main thread only.
 void RUVIDI_finishup(int full);
+
+// Makes a loader context (from cons_class::cons_make_loader) current on the calling thread;
+// nonzero on success. Called by each new thread that asked for a GL context.
+int RUVIDI_set_context_loader(void* context);

@@ -1,9 +1,12 @@
 // Least working bodies of the shell services until the shell itself lands: the alert logs its
-// lines (to the log and standard error) and acts by type; finish-up closes the log.
+// lines (to the log and standard error) and acts by type, or, on a worker thread, hands them to
+// the main thread as an exception record; finish-up closes the log.
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/exce.h"
 #include "runtime/globals.h"
+#include "runtime/thread_layer.h"
 #include "shell/alert.h"
 #include "shell/app.h"
 
@@ -16,6 +19,12 @@ void RUVIDI_finishup(int /*full*/) {
 void RUVIDI_alert(int /*return_win*/, const std::string& l1, const std::string& l2,
                   const std::string& l3, const std::string& l4, int type, const char* file,
                   int line) {
+  // Off the main thread nothing is shown: the record goes to the main thread, and a fatal or
+  // crash record ends the calling thread there.
+  if (THREAD_is_inited() && !THREAD_is_main_thread()) {
+    THREAD_send_exception(exce_class(l1, l2, l3, l4, file, line, type));
+    return;
+  }
   const std::string* lines[4] = {&l1, &l2, &l3, &l4};
   for (const std::string* s : lines) {
     xer << *s << "\n";

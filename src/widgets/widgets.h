@@ -19,3 +19,7 @@ int BTN_action(float x, float y, float w, int pressed, int label_mode, const std
 // Draws the current window's frame with its title (active nonzero) and an inner panel by kind
 // (24: none).
 void BTN_fillwin(int active, int inner);
+
+// Clears the keyboard focus so that no widget holds it; the widget clicked on the same pass may
+// then take it. The clock calls it on every pass that brings a mouse press.
+void BTN_unfocus_any();

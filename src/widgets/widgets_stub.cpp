@@ -9,3 +9,5 @@ float OGL_string(int /*col*/, float /*x*/, float y, const std::string& /*text*/,
 int BTN_action(float, float, float, int, int, const std::string&, const std::string&) { return 0; }
 
 void BTN_fillwin(int, int) {}
+
+void BTN_unfocus_any() {}

@@ -1,0 +1,74 @@
+// Confined writing of archive entries into one destination folder.
+//
+// Archives arrive from the network, so every name in them is outside input. Everything the zip
+// and 7z extractors put on disk goes through this class, which holds these rules:
+//   - a name that is absolute, empty or has a ".." component is refused (EINVAL);
+//   - a name whose component or whole length exceeds the file system's limits is refused
+//     (ENAMETOOLONG), never cut;
+//   - an entry is written only into a folder whose resolved location lies inside the resolved
+//     destination, so a symbolic link that leads out of it is never written through;
+//   - a symbolic link is made only when its target stays inside the destination;
+//   - a file is written to a temporary name beside its final name and renamed over it only once
+//     it is complete and closed, so a failed entry leaves the old file as it was.
+// One object serves one extraction on one thread; several objects may work at once.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+
+class extract_dest_class {
+ public:
+  extract_dest_class() = default;
+  ~extract_dest_class();
+  extract_dest_class(const extract_dest_class&) = delete;
+  extract_dest_class& operator=(const extract_dest_class&) = delete;
+
+  // Opens the destination folder (used as given; it is the caller's, not the archive's).
+  // Returns 0 or the system's error number.
+  int open(const std::string& dest_folder);
+
+  // 0 when an archive name may be used inside the destination, else EINVAL or ENAMETOOLONG.
+  static int check_name(const std::string& name);
+
+  // Creates the one folder `rel` (a final "/" is allowed) with bits 0755 under the umask.
+  // Returns 0, EEXIST when something of that name is there, or another error number.
+  int make_dir(const std::string& rel);
+
+  // Creates (or replaces) the symbolic link `rel` with the text `target`. A target that is
+  // absolute outside the destination, or that climbs above it, gives EINVAL.
+  int make_link(const std::string& rel, const std::string& target);
+
+  // 0 when the symbolic link text `target`, stored at `rel`, stays inside the destination.
+  int check_link_target(const std::string& rel, const std::string& target);
+
+  // Writing one file: begin, any number of writes, then commit or abort.
+  // begin: creates the temporary file in the folder of `rel`; 0 or an error number.
+  int begin_file(const std::string& rel);
+  // Writes all n bytes; 0 or the system's error number (ENOSPC on a full disk, EIO when the
+  // system takes fewer bytes without saying why).
+  int write(const void* data, size_t n);
+  // Sets the permission bits (when mode >= 0) and both times (when mtime != (time_t)-1), closes
+  // the file and renames it over `rel`. A failure removes the temporary file; the old file stays.
+  // `time_err` receives the result of setting the times (0 when not asked).
+  int commit(int mode, time_t mtime, int* time_err = nullptr);
+  // Drops the temporary file, if any.
+  void abort();
+
+ private:
+  // Opens (through the cache) the folder that holds `rel` and checks that it lies inside the
+  // destination. Stores the folder's descriptor and the last component. 0 or an error number.
+  int parent_of(const std::string& rel, int* dir_fd, std::string* leaf, std::string* real_dir);
+  int real_path_of(int fd, std::string* out) const;
+
+  int root_fd_ = -1;
+  std::string root_real_;  // resolved destination, no final "/" unless it is "/"
+  std::unordered_map<std::string, std::pair<int, std::string>> dirs_;  // rel folder -> fd, real path
+
+  int file_fd_ = -1;
+  int file_dir_fd_ = -1;
+  std::string file_tmp_, file_leaf_;
+};

@@ -1,0 +1,243 @@
+// 7z extraction over libarchive.
+//
+// Traps handled here: libarchive converts 7z's UTF-16 names through the current locale, and in
+// the "C" locale any non-ASCII name comes back null, so each call runs under a thread-local
+// UTF-8 locale (the process locale is left alone). A damaged block shows as ARCHIVE_WARN from a
+// data read, which is a failure here, not a warning. A cut-off archive opens fine and fails at
+// its first header with no error text.
+//
+// Memory rule: file data moves through one buffer of kChunk bytes per call; only p7z_to_mem
+// holds a whole file, by its definition.
+#include "files/p7z.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "files/extract_dest.h"
+#include "files/file_errors.h"
+#include "runtime/globals.h"
+
+namespace {
+
+enum { kChunk = 256 * 1024 };
+
+std::string full_path(const std::string& p) {
+  if (!p.empty() && p[0] == '/') return p;
+  return app_path + p;
+}
+
+// ---------------------------------------------------------------- libarchive's side of the stream
+
+la_ssize_t stream_read(struct archive*, void* client, const void** buffer) {
+  auto* s = static_cast<p7z_file_stream*>(client);
+  uint32_t got = 0;
+  SzFileReadImp(s, s->buf, sizeof s->buf, &got);
+  *buffer = s->buf;
+  return (la_ssize_t)got;
+}
+
+la_int64_t stream_seek(struct archive*, void* client, la_int64_t offset, int whence) {
+  auto* s = static_cast<p7z_file_stream*>(client);
+  int64_t base = 0;
+  if (whence == SEEK_CUR) {
+    off_t cur = ::lseek(s->fd, 0, SEEK_CUR);
+    if (cur < 0) return ARCHIVE_FATAL;
+    base = cur;
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    if (::fstat(s->fd, &st) != 0) return ARCHIVE_FATAL;
+    base = st.st_size;
+  }
+  int64_t pos = base + offset;
+  if (pos < 0 || SzFileSeekImp(s, (uint64_t)pos) != 0) return ARCHIVE_FATAL;
+  return pos;
+}
+
+la_int64_t stream_skip(struct archive* a, void* client, la_int64_t request) {
+  la_int64_t before = stream_seek(a, client, 0, SEEK_CUR);
+  if (before < 0) return 0;
+  la_int64_t after = stream_seek(a, client, request, SEEK_CUR);
+  return after < 0 ? 0 : after - before;
+}
+
+// One open archive: descriptor, stream, reader and the UTF-8 locale of this thread.
+class reader {
+ public:
+  ~reader() {
+    if (a_) archive_read_free(a_);
+    if (stream_.fd >= 0) ::close(stream_.fd);
+    if (loc_) {
+      uselocale(old_loc_);
+      freelocale(loc_);
+    }
+  }
+
+  // 0, the system's error number when the file cannot be opened, or 20001.
+  int open(const std::string& path) {
+    loc_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+    if (loc_) old_loc_ = uselocale(loc_);
+    stream_.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (stream_.fd < 0) return errno;
+    a_ = archive_read_new();
+    if (!a_) return ENOMEM;
+    archive_read_support_format_7zip(a_);
+    archive_read_set_read_callback(a_, stream_read);
+    archive_read_set_seek_callback(a_, stream_seek);
+    archive_read_set_skip_callback(a_, stream_skip);
+    archive_read_set_callback_data(a_, &stream_);
+    if (archive_read_open1(a_) != ARCHIVE_OK) return err_zip_open;
+    return 0;
+  }
+
+  // 1 with an entry, 0 at the end, or a negative archive status.
+  int next(archive_entry** e) {
+    int r = archive_read_next_header(a_, e);
+    if (r == ARCHIVE_EOF) return 0;
+    if (r != ARCHIVE_OK) return r < 0 ? r : ARCHIVE_FATAL;  // a warning on a header is no header
+    ++entries_;
+    return 1;
+  }
+
+  // The status that a failed decode passes on.
+  int decode_status() const {
+    if (archive_errno(a_) == ENOMEM) return SZ_ERROR_MEM;
+    const char* s = archive_error_string(a_);
+    if (!s) return SZ_ERROR_DATA;  // libarchive's word for a cut-off stream
+    if (std::strstr(s, "CRC")) return SZ_ERROR_CRC;
+    if (std::strstr(s, "codec") || std::strstr(s, "ncrypted") || std::strstr(s, "upported"))
+      return SZ_ERROR_UNSUPPORTED;
+    return SZ_ERROR_DATA;
+  }
+
+  // Reads the entry's data into `sink`; 0, the sink's result, or a decoder status.
+  template <class Sink>
+  int read_data(Sink&& sink) {
+    std::vector<char> buf(kChunk);
+    while (true) {
+      la_ssize_t n = archive_read_data(a_, buf.data(), buf.size());
+      if (n == 0) return 0;
+      if (n < 0) return decode_status();  // ARCHIVE_WARN included: a bad CRC is no success
+      int err = sink(buf.data(), (size_t)n);
+      if (err) return err;
+    }
+  }
+
+  // The header status after the entries were read: the first header failing means the
+  // archive could not be opened at all.
+  int header_failure() const { return entries_ == 0 ? err_zip_open : decode_status(); }
+
+ private:
+  p7z_file_stream stream_;
+  struct archive* a_ = nullptr;
+  locale_t loc_ = (locale_t)0, old_loc_ = (locale_t)0;
+  int entries_ = 0;
+};
+
+}  // namespace
+
+int SzFileReadImp(p7z_file_stream* s, void* dest, uint32_t size, uint32_t* processed) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(s->fd, static_cast<char*>(dest) + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += (size_t)n;
+  }
+  if (processed) *processed = (uint32_t)done;
+  return 0;
+}
+
+int SzFileSeekImp(p7z_file_stream* s, uint64_t position) {
+  if (position > (uint64_t)INT64_MAX) return (int)0x80004005;
+  return ::lseek(s->fd, (off_t)position, SEEK_SET) == (off_t)position ? 0 : (int)0x80004005;
+}
+
+int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
+                std::string* name_io, int rename_first) {
+  std::string path = full_path(archive_path);
+  std::string folder = full_path(dest_folder);
+  reader r;
+  int err = r.open(path);
+  if (err) return err;
+  extract_dest_class dest;
+  err = dest.open(folder);
+  if (err) return err;
+  std::string given = (rename_first && name_io) ? *name_io : std::string();
+  bool first = true;
+  while (true) {
+    archive_entry* e = nullptr;
+    int got = r.next(&e);
+    if (got == 0) return 0;
+    if (got < 0) return r.header_failure();
+    if (archive_entry_filetype(e) == AE_IFDIR) continue;  // folders are not made
+    const char* stored = archive_entry_pathname(e);
+    if (!stored) return err_zip_open;  // a name that cannot be read as UTF-8
+    std::string name = (first && rename_first && name_io) ? given : std::string(stored);
+    first = false;
+    if (name_io) *name_io = folder + name;
+    err = extract_dest_class::check_name(name);
+    if (err) return err;
+    err = dest.begin_file(name);
+    if (err) return err;
+    if (archive_entry_filetype(e) == AE_IFLNK) {
+      // The decoder has no links: the item's data is its link text, and so is the file.
+      const char* text = archive_entry_symlink(e);
+      if (text && dest.write(text, std::strlen(text)) != 0) err = err_zip_write;
+    } else {
+      err = r.read_data([&](const char* p, size_t n) { return dest.write(p, n) ? err_zip_write : 0; });
+    }
+    if (!err) err = dest.commit(-1, (time_t)-1);
+    if (err) {
+      dest.abort();
+      return err;
+    }
+  }
+}
+
+int p7z_to_mem(const std::string& archive_path, unsigned char*& begin, unsigned char*& end) {
+  begin = end = nullptr;
+  reader r;
+  int err = r.open(full_path(archive_path));
+  if (err) return err;
+  archive_entry* e = nullptr;
+  int got = r.next(&e);
+  if (got <= 0) return got == 0 ? err_zip_open : r.header_failure();
+  la_int64_t size = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
+  size_t cap = size > 0 ? (size_t)size : 1;
+  size_t used = 0;
+  unsigned char* block = static_cast<unsigned char*>(std::malloc(cap));
+  if (!block) return SZ_ERROR_MEM;
+  err = r.read_data([&](const char* p, size_t n) {
+    if (used + n > cap) {
+      size_t ncap = (used + n) * 2;
+      auto* nb = static_cast<unsigned char*>(std::realloc(block, ncap));
+      if (!nb) return (int)SZ_ERROR_MEM;
+      block = nb;
+      cap = ncap;
+    }
+    std::memcpy(block + used, p, n);
+    used += n;
+    return 0;
+  });
+  if (!err) {
+    got = r.next(&e);
+    if (got != 0) err = got > 0 ? err_zip_open : r.header_failure();
+  }
+  if (err) {
+    std::free(block);
+    return err;
+  }
+  begin = block;
+  end = block + used;
+  return 0;
+}

@@ -1,0 +1,30 @@
+// The system alert over SDL's message box.
+#include "platform/sys_alert.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "runtime/common.h"
+
+namespace {
+
+void sdl_alert(const std::string& message, const std::string& explanation) {
+  std::string body = explanation.empty() ? message : message + "\n\n" + explanation;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, VELORN_PRODUCT_TEXT, body.c_str(), nullptr) != 0)
+    std::fprintf(stderr, "%s\n", body.c_str());
+}
+
+PLAT_alert_hook g_hook = sdl_alert;
+
+}  // namespace
+
+void PLAT_system_alert(const std::string& message, const std::string& explanation) {
+  g_hook(message, explanation);
+}
+
+PLAT_alert_hook PLAT_set_alert_hook(PLAT_alert_hook hook) {
+  PLAT_alert_hook old = g_hook;
+  g_hook = hook ? hook : sdl_alert;
+  return old;
+}

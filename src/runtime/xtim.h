@@ -1,0 +1,85 @@
+// xtim_class: the program's clock. The one instance, xtim, is advanced once per pass of the
+// shell's event procedure by xtim_update, on the main thread, after that pass's events.
+//
+//   real_time         elapsed real seconds since the first pass: what transfers, time-outs, rates
+//                     and blinking read
+//   frame_time        smoothed, clamped frame time scaled by time_rate; frozen while an alert or a
+//                     modal question shares the main context
+//   sim_tickNN / act_tickNN   set on the pass in which 1/NN Hz has passed (scaled / real time)
+//   zulu_time, local_time, day_of_year   simulated time of day and date; date_* the computer's
+//   side work         the mouse-button timing fields of mnw and the pulsing palette colours
+//
+// No lock guards the record: main thread only. Time sources are injectable for tests
+// (xtim_set_time_sources); by default the microsecond counter is CLOCK_MONOTONIC.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+class xtim_class {
+ public:
+  int one_flag;
+  int frame_count;
+  int date_year;   // local year - 2000
+  int date_month;  // 1..12
+  int date_day;
+  float aux_factor;
+  float time_rate;  // 0 stops scaled time
+  float frame_time_smooth;
+  float frame_time;
+  float gl_frame_time;
+  float frame_time_lo;
+  float frame_time_hi;
+  float real_time;
+  float sim_time;
+  float sim_time_2;
+  float zulu_time;
+  float hour_timer;
+  float local_time;
+  int sync_to_clock;
+  float day_of_year;  // 0 = 1 January, no leap years
+  int run_hour_timer;
+  int sim_tick01, sim_tick02, sim_tick05, sim_tick1, sim_tick2, sim_tick5, sim_tick10, sim_tick20,
+      sim_tick40;
+  int act_tick01, act_tick02, act_tick05, act_tick1, act_tick2, act_tick5, act_tick10, act_tick20,
+      act_tick40;
+
+  xtim_class();
+
+  // One pass of the clock. Main thread.
+  void xtim_update();
+
+  // Microseconds since the time base was first taken (the first call returns about 0). Any thread.
+  static uint64_t microsecs();
+  // Microseconds since the value in *slot (low 32 bits), storing now there; a null slot uses a
+  // static of its own.
+  static int del_time(uint64_t* slot);
+  // Month (0 = January) and day of month of day_of_year; day_of_year must be below 365.
+  void current_month_day(int* month, int* day);
+  float zulu_from_locl();
+  float locl_from_zulu();
+  // Hours, minutes and seconds (with fraction) of t seconds.
+  static void xtim_hrs_min_sec(float t, float* h, float* m, float* s);
+
+ private:
+  // What the first pass sets up and each pass carries to the next. One clock per program, so
+  // these behave as the update's own statics; keeping them here lets a test run a fresh clock.
+  struct pass_state {
+    bool started = false;
+    float start_time = 0;
+    float last_time_FM = 0, last_time_UI = 0, last_time_GL = 0;
+    float sim_ot[9] = {}, act_ot[9] = {};
+    float dclick_time = 0;
+    float mx = 999.0f, my = 999.0f;
+    float prev_locl_time = 0;
+  } pass_;
+};
+extern xtim_class xtim;
+
+// Replaces the clock's sources, for tests: a microsecond counter (any origin; the time base is
+// taken again from it) and the wall clock for dates (seconds since the epoch). Null restores the
+// system's. Not while another thread reads the clock.
+void xtim_set_time_sources(uint64_t (*microseconds)(), time_t (*wall_clock)());
+
+// A random integer in lo..hi with the system's rand; lo when lo == hi; hi < lo raises a crash alert.
+int int_rand(int lo, int hi);

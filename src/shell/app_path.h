@@ -1,0 +1,11 @@
+// Where the running application lives.
+#pragma once
+
+#include <string>
+
+// Stores the application bundle's path ("<...>/Velorn Installer.app", flag 1, no final "/") or
+// the folder that holds it (flag 0, ending in "/") in *path, normalised with
+// set_path_to_right_dirchars, and sets g_case_sensitive for the bundle's volume. Leaves *path
+// unchanged when the bundle cannot be found. Main thread at start-up; later calls from any
+// thread give the same answer.
+void RUVIDI_set_app_path(std::string* path, int flag);

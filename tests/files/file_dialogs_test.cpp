@@ -1,0 +1,110 @@
+// The folder chooser through a stand-in chooser program that records its arguments.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/file_dialogs.h"
+#include "platform/sys_alert.h"
+#include "support/test_servers.h"
+
+namespace {
+
+class ChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = make_temp_dir("chooser");
+    ASSERT_FALSE(root.empty());
+    args = root + "/args.txt";
+    std::string script = root + "/chooser.sh";
+    // Prints $CHOOSER_ANSWER and exits with $CHOOSER_STATUS.
+    write_text_file(script,
+                    "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args + "\"\n"
+                    "printf '%s' \"$CHOOSER_ANSWER\"\nexit \"${CHOOSER_STATUS:-0}\"\n");
+    chmod(script.c_str(), 0755);
+    setenv("VELORN_FOLDER_CHOOSER", script.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VELORN_FOLDER_CHOOSER");
+    run_command("rm -rf '" + root + "'");
+  }
+  std::string root, args;
+};
+
+TEST_F(ChooserTest, ModesArgumentsAndAnswers) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::string start, answer, status;
+    int result;
+    std::string expect_result, expect_args;
+  } cases[] = {
+      {"folder chosen", 2, root, root + "/Velorn 10/\n", "0", 1, root + "/Velorn 10",
+       "--file-selection\n--title=Find it\n--directory\n--filename=" + root + "/\n"},
+      {"missing start folder", 2, root + "/nope", "/x\n", "0", 1, "/x",
+       "--file-selection\n--title=Find it\n--directory\n"},
+      {"cancelled", 2, root, "", "1", 0, "before", ""},
+      {"file", 0, "", "/a/b.txt\n", "0", 1, "/a/b.txt", "--file-selection\n--title=Find it\n"},
+      {"save", 1, root, "/a/new name.txt\n", "0", 1, "/a/new name.txt",
+       "--file-selection\n--title=Find it\n--save\n--filename=" + root + "/before\n"},
+      {"relative answer is no answer", 2, "", "x/y\n", "0", 0, "before", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(args.c_str());
+    setenv("CHOOSER_ANSWER", c.answer.c_str(), 1);
+    setenv("CHOOSER_STATUS", c.status.c_str(), 1);
+    std::string result = "before";
+    EXPECT_EQ(GetFilePathFromUser(c.mode, "Find it", "Select", 100 + c.mode, c.start, result),
+              c.result);
+    EXPECT_EQ(result, c.expect_result);
+    if (!c.expect_args.empty()) {
+      EXPECT_EQ(read_text_file(args), c.expect_args);
+    }
+  }
+  // Other modes show nothing.
+  unlink(args.c_str());
+  std::string result = "same";
+  EXPECT_EQ(GetFilePathFromUser(5, "Find it", "Select", 1, root, result), 0);
+  EXPECT_EQ(result, "same");
+  EXPECT_NE(access(args.c_str(), F_OK), 0);
+}
+
+TEST_F(ChooserTest, TextsAreSingleArgumentsAndTheLastPlaceIsKept) {
+  setenv("CHOOSER_ANSWER", (root + "/\n").c_str(), 1);
+  setenv("CHOOSER_STATUS", "0", 1);
+  std::string result;
+  EXPECT_EQ(GetFilePathFromUser(2, "$(touch '" + root + "/pwned') `id`", "Select", 7, "", result), 1);
+  EXPECT_EQ(result, root);
+  EXPECT_NE(access((root + "/pwned").c_str(), F_OK), 0);
+  EXPECT_NE(read_text_file(args).find("--title=$(touch '" + root + "/pwned') `id`\n"), std::string::npos);
+  // Same key, no start folder: the chooser opens where the user was last time.
+  EXPECT_EQ(GetFilePathFromUser(2, "Again", "Select", 7, "", result), 1);
+  EXPECT_NE(read_text_file(args).find("--filename=" + root + "/\n"), std::string::npos);
+}
+
+TEST_F(ChooserTest, NoChooserProgramMeansNoChoice) {
+  setenv("VELORN_FOLDER_CHOOSER", (root + "/missing-program").c_str(), 1);
+  std::string result = "kept";
+  EXPECT_EQ(GetFilePathFromUser(2, "m", "b", 1, "", result), 0);
+  EXPECT_EQ(result, "kept");
+}
+
+std::string g_shown;
+void record_alert(const std::string& message, const std::string& explanation) {
+  g_shown = message + "|" + explanation;
+}
+
+TEST(UserAlert, GoesThroughTheReplaceableAlertCutTo255Bytes) {
+  PLAT_alert_hook old = PLAT_set_alert_hook(record_alert);
+  DoUserAlert(std::string(300, 'x').c_str());
+  EXPECT_EQ(g_shown, std::string(255, 'x') + "|");
+  PLAT_set_alert_hook(old);
+  uint16_t s = 0x1234;
+  EndianFlipShort(&s);
+  EXPECT_EQ(s, 0x3412);
+  uint32_t l = 0x12345678;
+  EndianFlipLong(&l);
+  EXPECT_EQ(l, 0x78563412u);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Shared helpers of the file-layer tests: a private temporary folder and a captured main log.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "runtime/globals.h"
+#include "support/test_servers.h"
+
+// A fresh private folder, removed with everything in it at the end of the test.
+struct TempDir {
+  std::string path;  // no final "/"
+  explicit TempDir(const std::string& tag = "files") : path(make_temp_dir(tag)) {
+    EXPECT_FALSE(path.empty());
+  }
+  ~TempDir() {
+    if (!path.empty()) run_command("rm -rf '" + path + "'");
+  }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+inline void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void make_dir(const std::string& path) { ::mkdir(path.c_str(), 0755); }
+
+// Points the main log at a file for the test's life and hands back what was written.
+struct LogCapture {
+  TempDir dir{"log"};
+  std::string file = dir / "log.txt";
+  LogCapture() {
+    if (xer.is_open()) xer.close();
+    xer.clear();
+    xer.open(file);
+  }
+  ~LogCapture() {
+    xer.close();
+    xer.clear();
+  }
+  std::string text() {
+    xer.flush();
+    return read_text_file(file);
+  }
+};

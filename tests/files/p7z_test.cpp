@@ -1,0 +1,209 @@
+// 7z extraction on real archives made here with the 7zz command.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "archive_fixture.h"
+#include "files/p7z.h"
+
+using namespace archive_fixture;
+
+namespace {
+
+class P7zTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = make_temp_dir("p7z");
+    ASSERT_FALSE(root.empty());
+    src = root + "/src";
+    dest = root + "/dest/";
+    outside = root + "/outside";
+    arc = root + "/a.7z";
+    ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    spit(outside + "/victim", "precious");
+  }
+  void TearDown() override { run_command("rm -rf '" + root + "'"); }
+
+  // Packs the named items of src (relative names, as 7zz will store them).
+  void pack(const std::string& items, const std::string& options = "") {
+    run_command("rm -f '" + arc + "'");
+    std::string out;
+    ASSERT_EQ(run_command("cd '" + src + "' && 7zz a -bd -y " + options + " '" + arc + "' " +
+                              items + " 2>&1",
+                          &out),
+              0)
+        << out;
+  }
+
+  std::string root, src, dest, outside, arc;
+};
+
+TEST_F(P7zTest, FilesOfSolidAndPlainArchivesComeOutWhole) {
+  ASSERT_EQ(mkdir((src + "/sub").c_str(), 0755), 0);
+  std::string big = noise(700000, 1), text;
+  for (int i = 0; text.size() < 300000; ++i) text += "row " + std::to_string(i) + "\n";
+  spit(src + "/sub/big.bin", big);
+  spit(src + "/sub/text.txt", text);
+  spit(src + "/empty", "");
+  spit(src + "/\xC3\xBCn\xC3\xAF \xE2\x9C\x93.txt", "utf-8 name");
+  const char* options[] = {"-ms=on", "-ms=off", "-m0=Copy", "-m0=PPMd", "-m0=BZip2 -ms=on"};
+  for (const char* opt : options) {
+    SCOPED_TRACE(opt);
+    pack("sub empty '\xC3\xBCn\xC3\xAF \xE2\x9C\x93.txt'", opt);
+    run_command("rm -rf '" + dest + "' && mkdir -p '" + dest + "sub'");
+    spit(dest + "sub/text.txt", "older contents");
+    std::string last;
+    ASSERT_EQ(p7z_to_file(arc, dest, &last, 0), 0);
+    EXPECT_EQ(slurp(dest + "sub/big.bin"), big);
+    EXPECT_EQ(slurp(dest + "sub/text.txt"), text);
+    EXPECT_EQ(slurp(dest + "empty"), "");
+    EXPECT_EQ(slurp(dest + "\xC3\xBCn\xC3\xAF \xE2\x9C\x93.txt"), "utf-8 name");
+    EXPECT_EQ(last.rfind(dest, 0), 0u) << last;
+    EXPECT_EQ(tree(dest), (std::set<std::string>{"sub/", "sub/big.bin", "sub/text.txt", "empty",
+                                                  "\xC3\xBCn\xC3\xAF \xE2\x9C\x93.txt"}));
+  }
+}
+
+TEST_F(P7zTest, FolderItemsAreNotMade) {
+  ASSERT_EQ(mkdir((src + "/dir").c_str(), 0755), 0);
+  spit(src + "/dir/f.txt", "in a folder");
+  pack("dir");
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), ENOENT);
+  EXPECT_TRUE(tree(dest).empty());
+  ASSERT_EQ(mkdir((dest + "dir").c_str(), 0755), 0);
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 0);
+  EXPECT_EQ(slurp(dest + "dir/f.txt"), "in a folder");
+}
+
+TEST_F(P7zTest, LinkItemBecomesAFileHoldingItsText) {
+  ASSERT_EQ(symlink("../outside/victim", (src + "/l").c_str()), 0);
+  pack("l", "-snl");
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 0);
+  EXPECT_FALSE(is_link(dest + "l"));
+  EXPECT_EQ(slurp(dest + "l"), "../outside/victim");
+  EXPECT_EQ(slurp(outside + "/victim"), "precious");
+}
+
+TEST_F(P7zTest, UnsafeNamesAreRefused) {
+  spit(src + "/a.txt", "evil");
+  spit(dest + "keep.txt", "installed");
+  struct Case {
+    const char* what;
+    std::string items;
+  } cases[] = {{"absolute", "'" + src + "/a.txt'"}, {"dot-dot", "../src/a.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pack(c.items, "-spf");
+    EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), EINVAL);
+    EXPECT_EQ(tree(dest), std::set<std::string>{"keep.txt"});
+    EXPECT_EQ(tree(outside), std::set<std::string>{"victim"});
+    EXPECT_EQ(slurp(outside + "/victim"), "precious");
+  }
+  // A folder of the copy that is a link out of it is not written through.
+  ASSERT_EQ(symlink(outside.c_str(), (dest + "ext").c_str()), 0);
+  ASSERT_EQ(mkdir((src + "/ext").c_str(), 0755), 0);
+  spit(src + "/ext/victim", "evil");
+  pack("ext/victim");
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), EINVAL);
+  EXPECT_EQ(slurp(outside + "/victim"), "precious");
+}
+
+TEST_F(P7zTest, UnreadableArchives) {
+  EXPECT_EQ(p7z_to_file(root + "/missing.7z", dest, nullptr, 0), ENOENT);
+  spit(arc, "plain text, no archive");
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 20001);
+  spit(arc, "");
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 20001);
+  // A zip is not a 7z archive.
+  spit(src + "/z.txt", "zipped");
+  std::string out;
+  ASSERT_EQ(run_command("cd '" + src + "' && 7zz a -bd -tzip '" + root + "/z.zip' z.txt", &out), 0);
+  EXPECT_EQ(p7z_to_file(root + "/z.zip", dest, nullptr, 0), 20001);
+  EXPECT_TRUE(tree(dest).empty());
+}
+
+TEST_F(P7zTest, TruncatedAndDamagedArchivesKeepTheOldFile) {
+  spit(src + "/f.bin", noise(300000, 5));
+  pack("f.bin", "-ms=off");
+  std::string whole = slurp(arc);
+  spit(dest + "f.bin", "installed");
+  for (size_t cut : {(size_t)6, (size_t)32, whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(cut);
+    spit(arc, whole.substr(0, cut));
+    EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 20001);  // its header sits at the end
+    EXPECT_EQ(slurp(dest + "f.bin"), "installed");
+    EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
+  }
+  std::string bad = whole;
+  bad[32 + 150000] ^= 0x55;  // inside the packed data of the one file
+  spit(arc, bad);
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), SZ_ERROR_CRC);
+  EXPECT_EQ(slurp(dest + "f.bin"), "installed");
+  EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
+}
+
+TEST_F(P7zTest, ShortWriteIs20004) {
+  spit(src + "/f.bin", noise(400000, 2));
+  pack("f.bin");
+  spit(dest + "f.bin", "installed");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl = {100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    _exit(p7z_to_file(arc, dest, nullptr, 0) == 20004 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(slurp(dest + "f.bin"), "installed");
+  EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
+}
+
+TEST_F(P7zTest, RenameFirstAndNameIo) {
+  spit(src + "/stored.txt", "payload");
+  pack("stored.txt");
+  std::string name = "renamed.txt";
+  EXPECT_EQ(p7z_to_file(arc, dest, &name, 1), 0);
+  EXPECT_EQ(name, dest + "renamed.txt");
+  EXPECT_EQ(tree(dest), std::set<std::string>{"renamed.txt"});
+  EXPECT_EQ(slurp(dest + "renamed.txt"), "payload");
+}
+
+TEST_F(P7zTest, ToMemoryHoldsExactlyOneFile) {
+  std::string bytes = noise(123457, 4);
+  spit(src + "/one.bin", bytes);
+  spit(src + "/two.bin", "second");
+  spit(src + "/zero.bin", "");
+  unsigned char *b = nullptr, *e = nullptr;
+
+  pack("one.bin");
+  ASSERT_EQ(p7z_to_mem(arc, b, e), 0);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(std::string((const char*)b, (size_t)(e - b)), bytes);
+  std::free(b);
+
+  pack("zero.bin");
+  ASSERT_EQ(p7z_to_mem(arc, b, e), 0);
+  EXPECT_EQ(e, b);
+  std::free(b);
+
+  pack("one.bin two.bin", "-ms=on");
+  b = e = (unsigned char*)1;
+  EXPECT_EQ(p7z_to_mem(arc, b, e), 20001);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(e, nullptr);
+
+  EXPECT_EQ(p7z_to_mem(root + "/missing.7z", b, e), ENOENT);
+}
+
+}  // namespace

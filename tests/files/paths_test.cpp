@@ -1,0 +1,235 @@
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <dirent.h>
+
+#include "files/paths.h"
+#include "files_fixture.h"
+
+namespace {
+
+// Restores the case-repair switch a test changes.
+struct CaseSensitive {
+  int saved = g_case_sensitive;
+  explicit CaseSensitive(int v) { g_case_sensitive = v; }
+  ~CaseSensitive() { g_case_sensitive = saved; }
+};
+
+std::string first_listed_of(const std::string& folder, const std::string& a,
+                            const std::string& b) {
+  DIR* d = opendir(folder.c_str());
+  std::string found;
+  while (struct dirent* e = readdir(d))
+    if (e->d_name == a || e->d_name == b) {
+      found = e->d_name;
+      break;
+    }
+  closedir(d);
+  return found;
+}
+
+}  // namespace
+
+TEST(SetPathToFull, RelativeAndEmptyPathsWithEmptyAppPath) {
+  CaseSensitive cs(1);
+  std::string p = "Resources/x.txt";
+  set_path_to_full(p);
+  EXPECT_EQ(p, "Resources/x.txt");
+  std::string e;
+  set_path_to_full(e);
+  EXPECT_EQ(e, "");
+}
+
+TEST(SetPathToFull, RepairsLetterCaseComponentByComponent) {
+  TempDir t;
+  make_dir(t / "Data");
+  make_dir(t / "Data/Sub");
+  write_bytes(t / "Data/Sub/File.txt", "x");
+  CaseSensitive cs(1);
+
+  std::string p = t.path + "/data/sub/file.TXT";
+  set_path_to_full(p);
+  EXPECT_EQ(p, t.path + "/Data/Sub/File.txt");
+
+  std::string q = t.path + "/data/missing/file.txt";
+  set_path_to_full(q);
+  EXPECT_EQ(q, t.path + "/Data/missing/file.txt");
+
+  std::string folder = t.path + "/DATA/sub/";  // a final "/" ends the walk
+  set_path_to_full(folder);
+  EXPECT_EQ(folder, t.path + "/Data/Sub/");
+
+  CaseSensitive off(0);
+  std::string r = t.path + "/data/sub/file.TXT";
+  set_path_to_full(r);
+  EXPECT_EQ(r, t.path + "/data/sub/file.TXT");
+}
+
+TEST(SetPathToFull, RepairsPathsLongerThanAnyFixedBuffer) {
+  TempDir t;
+  std::string real = t.path, asked = t.path;
+  for (int i = 0; i < 12; ++i) {  // 12 levels of 60-byte names: far beyond 500 bytes
+    std::string name = "Level" + std::to_string(i) + std::string(54, 'X');
+    real += "/" + name;
+    for (char& c : name) c = static_cast<char>(tolower(c));
+    asked += "/" + name;
+    make_dir(real);
+  }
+  write_bytes(real + "/Leaf.bin", "y");
+  CaseSensitive cs(1);
+  std::string p = asked + "/leaf.BIN";
+  ASSERT_GT(p.size(), 700u);
+  set_path_to_full(p);
+  EXPECT_EQ(p, real + "/Leaf.bin");
+}
+
+TEST(FindPath, FirstListedMatchWinsAndBufferKeepsItsLength) {
+  TempDir t;
+  write_bytes(t / "readme", "a");
+  write_bytes(t / "README", "b");
+  std::string expect = first_listed_of(t.path, "readme", "README");
+  std::string p = t.path + "/Readme";
+  std::string buf = p;
+  findPath(&buf[0]);
+  EXPECT_EQ(buf, t.path + "/" + expect);
+
+  // A path that exists as written is left alone even when an earlier entry matches ignoring
+  // case.
+  std::string exact = t.path + "/README";
+  findPath(exact);
+  EXPECT_EQ(exact, t.path + "/README");
+}
+
+TEST(FindPath, RelativePathsStartInTheWorkingFolder) {
+  TempDir t;
+  make_dir(t / "Sub");
+  write_bytes(t / "Sub/Name.TXT", "z");
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(t.path.c_str()), 0);
+  std::string p = "sub/name.txt";
+  findPath(p);
+  EXPECT_EQ(chdir(old), 0);
+  EXPECT_EQ(p, "Sub/Name.TXT");
+}
+
+TEST(GetPathWithPath, FolderPartTable) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/a/b/c", "/a/b/"}, {"/a/b/c/", "/a/b/"}, {"a/", "a/"}, {"ab/", ""},
+      {"abc", ""},         {"/", "/"},           {"", ""},     {"/x", "/"},
+  };
+  for (const Case& c : cases) {
+    std::string folder = "unchanged?";
+    get_path_with_path(folder, c.in);
+    EXPECT_EQ(folder, c.out) << "path " << c.in;
+  }
+}
+
+TEST(SetPathToRightDirchars, SeparatorsAndMacRomanBytes) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a\\b:c", "a/b/c"},
+      {"\x8E", "\xC3\xA9"},                          // e acute
+      {"caf\xC3\xA9/x", "caf\xC3\xA9/x"},            // valid UTF-8 is kept
+      {"Disk:\xA5:x", "Disk/\xE2\x80\xA2/x"},        // bullet, then colons to slashes
+      {"\xC3", "\xE2\x88\x9A"},                      // a lead byte cut short: square root
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string p = c.in;
+    set_path_to_right_dirchars(p);
+    EXPECT_EQ(p, c.out);
+  }
+}
+
+TEST(IsPathFull, Table) {
+  EXPECT_TRUE(is_path_full("/"));
+  EXPECT_TRUE(is_path_full("/a"));
+  EXPECT_FALSE(is_path_full(""));
+  EXPECT_FALSE(is_path_full("a/b"));
+  EXPECT_FALSE(is_path_full("RESOURCE:x"));
+}
+
+TEST(GetOSAbsPath, UserFoldersFromTheEnvironmentAreMade) {
+  TempDir t;
+  setenv("XDG_CONFIG_HOME", (t / "cfg/deep").c_str(), 1);
+  setenv("XDG_DESKTOP_DIR", (t / "Desk").c_str(), 1);
+  std::string prefs, desk, apps;
+  get_OS_abs_path(os_dir_prefs, prefs);
+  get_OS_abs_path(os_dir_desktop, desk);
+  get_OS_abs_path(os_dir_default_apps, apps);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DESKTOP_DIR");
+  EXPECT_EQ(prefs, t / "cfg/deep/");
+  EXPECT_EQ(desk, t / "Desk/");
+  EXPECT_EQ(apps, desk);
+  struct stat st;
+  ASSERT_EQ(stat((t / "cfg/deep").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(stat((t / "Desk").c_str(), &st), 0);
+}
+
+TEST(GetOSAbsPath, HomeFallbacks) {
+  TempDir t;
+  std::string old_home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("HOME", t.path.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DESKTOP_DIR");
+  std::string prefs, desk;
+  get_OS_abs_path(os_dir_prefs, prefs);
+  get_OS_abs_path(os_dir_desktop, desk);
+  setenv("HOME", old_home.c_str(), 1);
+  EXPECT_EQ(prefs, t / ".config/");
+  EXPECT_EQ(desk, t / "Desktop/");
+}
+
+TEST(GetOSAbsPath, PrivateTemporaryFolderOncePerRun) {
+  std::string a, b;
+  get_OS_abs_path(os_dir_temp, a);
+  get_OS_abs_path(os_dir_temp, b);
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.back(), '/');
+  struct stat st;
+  ASSERT_EQ(stat(a.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(GetOSAbsPath, ApplicationBundleAndItsFolder) {
+  std::string bundle, folder;
+  get_OS_abs_path(os_dir_app_bundle, bundle);
+  get_OS_abs_path(os_dir_this_app, folder);
+  EXPECT_EQ(bundle, VELORN_APP_DIR);
+  EXPECT_NE(bundle.back(), '/');
+  std::string parent = bundle.substr(0, bundle.rfind('/') + 1);
+  EXPECT_EQ(folder, parent);
+  EXPECT_EQ(g_case_sensitive, 1);
+}
+
+TEST(GetOSAbsPath, UnknownKindLeavesTheString) {
+  std::string s = "as passed";
+  get_OS_abs_path(6, s);
+  get_OS_abs_path(-1, s);
+  EXPECT_EQ(s, "as passed");
+}
+
+TEST(FilePathToFSRef, ItemOrItsFolder) {
+  TempDir t;
+  FSRef ref;
+  std::string name;
+  EXPECT_EQ(FilePathToFSRefAndName((t / "not-yet").c_str(), ref, &name), 0);
+  EXPECT_EQ(ref.path, t.path);
+  EXPECT_EQ(name, "not-yet");
+  EXPECT_NE(FilePathToFSRefAndName((t / "not-yet").c_str(), ref), 0);
+  EXPECT_NE(FilePathToFSRefAndName("name-only", ref, &name), 0);  // no folder part
+  std::string back;
+  EXPECT_EQ(FilePathToFSRefAndName(t.path.c_str(), ref), 0);
+  EXPECT_EQ(FSRefToFilePath(ref, back), 0);
+  EXPECT_EQ(back, t.path);
+  EXPECT_EQ(FSRefToFilePath(FSRef{}, back), -1);
+}

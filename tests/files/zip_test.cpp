@@ -1,0 +1,368 @@
+// Zip extraction and packing on real archives made here with minizip.
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cerrno>
+
+#include "archive_fixture.h"
+#include "files/zip.h"
+
+using namespace archive_fixture;
+
+namespace {
+
+class ZipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = make_temp_dir("zip");
+    ASSERT_FALSE(root.empty());
+    dest = root + "/dest/";
+    outside = root + "/outside";
+    zip = root + "/a.zip";
+    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    spit(outside + "/victim", "precious");
+  }
+  void TearDown() override { run_command("rm -rf '" + root + "'"); }
+
+  // Nothing outside the destination changed.
+  void expect_outside_intact() {
+    EXPECT_EQ(slurp(outside + "/victim"), "precious");
+    EXPECT_EQ(tree(outside), std::set<std::string>{"victim"});
+    std::set<std::string> top = tree(root);
+    for (const std::string& n : top) {
+      bool known = n == "a.zip" || n.rfind("dest/", 0) == 0 || n.rfind("outside/", 0) == 0;
+      EXPECT_TRUE(known) << "unexpected " << n;
+    }
+  }
+  void expect_no_temp_files() {
+    for (const std::string& n : tree(dest)) EXPECT_EQ(n.find(".velorn-"), std::string::npos) << n;
+  }
+
+  std::string root, dest, outside, zip;
+};
+
+// --------------------------------------------------------------------------- round trips
+
+TEST_F(ZipTest, PackAndExtractKeepBytesModeAndTime) {
+  std::string src = root + "/src";
+  ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
+  struct Case {
+    const char* name;
+    size_t size;
+    unsigned mode;
+  } cases[] = {{"small.txt", 11, 0644}, {"tool", 3 * 1024 * 1024 + 7, 0754},
+               {"empty", 0, 0600}, {"h\xC3\xA9llo w\xC3\xB6rld.dat", 70000, 0640}};
+  const time_t when = 1600000000;  // even seconds survive the zip date's two-second steps
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = src + "/" + c.name;
+    std::string bytes = noise(c.size, (uint32_t)c.size);
+    spit(path, bytes);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    struct utimbuf ut = {when, when};
+    ASSERT_EQ(utime(path.c_str(), &ut), 0);
+
+    ASSERT_EQ(file_to_zip(path, zip), 0);
+    // One deflated entry, named by the leaf, carrying the mode.
+    unzFile zf = unzOpen64(zip.c_str());
+    ASSERT_NE(zf, nullptr);
+    unz_global_info64 gi;
+    ASSERT_EQ(unzGetGlobalInfo64(zf, &gi), UNZ_OK);
+    EXPECT_EQ(gi.number_entry, 1u);
+    unz_file_info64 info;
+    char name[512];
+    ASSERT_EQ(unzGoToFirstFile(zf), UNZ_OK);
+    ASSERT_EQ(unzGetCurrentFileInfo64(zf, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+    EXPECT_STREQ(name, c.name);
+    EXPECT_EQ(info.compression_method, (uLong)Z_DEFLATED);
+    EXPECT_EQ((info.external_fa >> 16) & 07777, c.mode);
+    unzClose(zf);
+
+    std::string got_name;
+    ASSERT_EQ(zip_to_file(zip, dest, &got_name, 0), 0);
+    EXPECT_EQ(got_name, c.name);
+    std::string out = dest + c.name;
+    struct stat st;  // before reading, which moves the access time
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(slurp(out), bytes);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(st.st_mtime, when);
+    EXPECT_EQ(st.st_atime, when);
+  }
+  expect_no_temp_files();
+}
+
+TEST_F(ZipTest, PackedLinkIsOneStoredEntryAndComesBackAsLink) {
+  std::string link = root + "/lnk";
+  ASSERT_EQ(symlink("../somewhere/missing.txt", link.c_str()), 0);
+  ASSERT_EQ(file_to_zip(link, zip), 0);
+  unzFile zf = unzOpen64(zip.c_str());
+  ASSERT_NE(zf, nullptr);
+  unz_file_info64 info;
+  ASSERT_EQ(unzGoToFirstFile(zf), UNZ_OK);
+  ASSERT_EQ(unzGetCurrentFileInfo64(zf, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+  EXPECT_EQ(info.compression_method, 0u);
+  EXPECT_EQ(info.external_fa, 0xA1ED0000u);
+  EXPECT_EQ(info.uncompressed_size, strlen("../somewhere/missing.txt"));
+  EXPECT_EQ(unzGoToNextFile(zf), UNZ_END_OF_LIST_OF_FILE);
+  unzClose(zf);
+
+  // The dangling link is made as it was; it replaces a file of the same name.
+  ASSERT_EQ(mkdir((dest + "sub").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dest + "somewhere").c_str(), 0755), 0);
+  spit(dest + "sub/lnk", "old file");
+  std::string name = "sub/lnk";
+  ASSERT_EQ(zip_to_file(zip, dest, &name, 1), 0);
+  EXPECT_EQ(name, "lnk");
+  EXPECT_TRUE(is_link(dest + "sub/lnk"));
+  EXPECT_EQ(link_text(dest + "sub/lnk"), "../somewhere/missing.txt");
+}
+
+TEST_F(ZipTest, FoldersEmptyFilesAndPlainAttributes) {
+  ASSERT_EQ(mkdir((dest + "have").c_str(), 0755), 0);
+  spit(dest + "have/old.txt", "old contents that are longer");
+  mode_t um = umask(022);
+  umask(um);
+  ASSERT_TRUE(write_zip(zip, {{"have/", "", (S_IFDIR | 0755) << 16, 0},
+                              {"new/", "", (S_IFDIR | 0755) << 16, 0},
+                              {"new/empty.bin", "", file_attr(0600)},
+                              {"have/old.txt", "new", file_attr(0640)},
+                              {"plain.txt", "no attributes", 0}}));
+  time_t before = time(nullptr);
+  std::string first;
+  ASSERT_EQ(zip_to_file(zip, dest, &first, 0), 0);
+  EXPECT_EQ(first, "have/");  // the first entry's name even when it is a folder
+  EXPECT_EQ(slurp(dest + "have/old.txt"), "new");
+  struct stat st;
+  ASSERT_EQ(stat((dest + "new/empty.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // External attributes of 0: creation's own bits and time are kept.
+  ASSERT_EQ(stat((dest + "plain.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~um);
+  EXPECT_GE(st.st_mtime, before - 1);
+  expect_no_temp_files();
+}
+
+TEST_F(ZipTest, EntryDateIsLocalTime) {
+  ASSERT_TRUE(write_zip(zip, {{"d.txt", "x", file_attr(0644), Z_DEFLATED, 2019, 11, 31, 23, 59, 58}}));
+  ASSERT_EQ(zip_to_file(zip, dest, nullptr, 0), 0);
+  struct stat st;
+  ASSERT_EQ(stat((dest + "d.txt").c_str(), &st), 0);
+  struct tm t;
+  localtime_r(&st.st_mtime, &t);
+  EXPECT_EQ(t.tm_year + 1900, 2019);
+  EXPECT_EQ(t.tm_mon, 11);
+  EXPECT_EQ(t.tm_mday, 31);
+  EXPECT_EQ(t.tm_hour, 23);
+  EXPECT_EQ(t.tm_min, 59);
+  EXPECT_EQ(t.tm_sec, 58);
+}
+
+TEST_F(ZipTest, RenameFirstWritesTheFirstFileUnderTheGivenName) {
+  ASSERT_TRUE(write_zip(zip, {{"stored.txt", "one", file_attr(0644)},
+                              {"second.txt", "two", file_attr(0644)}}));
+  std::string name = "renamed.txt";
+  ASSERT_EQ(zip_to_file(zip, dest, &name, 1), 0);
+  EXPECT_EQ(name, "stored.txt");
+  EXPECT_EQ(slurp(dest + "renamed.txt"), "one");
+  EXPECT_EQ(slurp(dest + "second.txt"), "two");
+  EXPECT_EQ(tree(dest), (std::set<std::string>{"renamed.txt", "second.txt"}));
+}
+
+// --------------------------------------------------------------------------- forks
+
+TEST_F(ZipTest, ForkEntries) {
+  std::string good = fork_entry("resource bytes");
+  std::string bad_magic = good;
+  bad_magic[3] = 0x08;
+  std::string bad_filler = good;
+  bad_filler[12] = 1;
+  std::string past_end = good.substr(0, 82 + 4);  // the fork claims more than is there
+  std::string table_past_end = good.substr(0, 30);
+  std::string odd_finder = fork_entry("fork", 31);
+  std::string no_fork = fork_entry("");
+  struct Case {
+    const char* what;
+    std::string data;
+    bool with_file;
+    int result;
+  } cases[] = {
+      {"good fork", good, true, 0},
+      {"fork without its file", good, false, 0},
+      {"finder info of other length", odd_finder, true, 0},
+      {"empty fork", no_fork, true, 0},
+      {"wrong magic", bad_magic, true, 20012},
+      {"nonzero filler", bad_filler, true, 20012},
+      {"shorter than the header", good.substr(0, 20), true, 20012},
+      {"fork past the end", past_end, true, 20012},
+      {"descriptor table past the end", table_past_end, true, 20012},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_command("rm -rf '" + dest + "' && mkdir '" + dest + "'");
+    std::vector<zentry> es = {{"__MACOSX/", "", 0, 0}};
+    if (c.with_file) es.push_back({"doc.txt", "file data", file_attr(0644)});
+    es.push_back({"__MACOSX/._doc.txt", c.data, 0});
+    ASSERT_TRUE(write_zip(zip, es));
+    EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), c.result);
+    std::set<std::string> want;
+    if (c.with_file) want.insert("doc.txt");
+    EXPECT_EQ(tree(dest), want);  // no "__MACOSX" folder, no stray files
+    if (c.with_file) {
+      EXPECT_EQ(slurp(dest + "doc.txt"), "file data");
+    }
+  }
+}
+
+// --------------------------------------------------------------------------- confinement
+
+TEST_F(ZipTest, NothingIsWrittenOutsideTheDestination) {
+  spit(dest + "keep.txt", "installed");
+  struct Case {
+    const char* what;
+    std::vector<zentry> entries;
+    int result;
+    std::set<std::string> dest_after;  // besides keep.txt
+  } cases[] = {
+      {"dot-dot file", {{"../outside/victim", "evil", file_attr(0644)}}, EINVAL, {}},
+      {"dot-dot inside", {{"a/../../outside/victim", "evil", file_attr(0644)}}, EINVAL, {}},
+      {"absolute file", {{"/" + outside.substr(1) + "/victim", "evil", file_attr(0644)}}, EINVAL, {}},
+      {"dot-dot folder", {{"../evil/", "", (S_IFDIR | 0755) << 16, 0}}, EINVAL, {}},
+      {"dot-dot fork", {{"__MACOSX/../../outside/._victim", fork_entry("x"), 0}}, EINVAL, {}},
+      {"dot-dot link name", {{"../outside/l", "x", link_attr(), 0}}, EINVAL, {}},
+      {"link up and out", {{"l", "../outside", link_attr(), 0}, {"l/victim", "evil", file_attr(0644)}},
+       EINVAL, {}},
+      {"link to absolute place", {{"l", outside, link_attr(), 0}, {"l/victim", "evil", file_attr(0644)}},
+       EINVAL, {}},
+      {"link with dot-dot after a name",
+       {{"sub/", "", (S_IFDIR | 0755) << 16, 0}, {"l", "sub/../..", link_attr(), 0}},
+       EINVAL, {"sub/"}},
+      {"link then file through it",
+       {{"sub/", "", (S_IFDIR | 0755) << 16, 0}, {"sub/up", "..", link_attr(), 0},
+        {"sub/up/x.txt", "fine", file_attr(0644)}},
+       0, {"sub/", "sub/up", "x.txt"}},
+      {"link inside is fine",
+       {{"t.txt", "t", file_attr(0644)}, {"l", "t.txt", link_attr(), 0}}, 0, {"t.txt", "l"}},
+      {"rename to dot-dot", {{"ok.txt", "x", file_attr(0644)}}, EINVAL, {}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_command("find '" + dest + "' -mindepth 1 ! -name keep.txt -delete");
+    ASSERT_TRUE(write_zip(zip, c.entries));
+    std::string rename = "../outside/victim";
+    bool renaming = std::string(c.what) == "rename to dot-dot";
+    EXPECT_EQ(zip_to_file(zip, dest, renaming ? &rename : nullptr, renaming), c.result);
+    c.dest_after.insert("keep.txt");
+    EXPECT_EQ(tree(dest), c.dest_after);
+    EXPECT_EQ(slurp(dest + "keep.txt"), "installed");
+    expect_outside_intact();
+  }
+}
+
+TEST_F(ZipTest, ExistingLinkOutOfTheDestinationIsNotWrittenThrough) {
+  // The copy already holds a link (or gets one) that leads out; entries below it are refused.
+  ASSERT_EQ(symlink(outside.c_str(), (dest + "ext").c_str()), 0);
+  ASSERT_EQ(symlink("../outside/victim", (dest + "victim").c_str()), 0);
+  ASSERT_TRUE(write_zip(zip, {{"ext/victim", "evil", file_attr(0644)}}));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), EINVAL);
+  ASSERT_TRUE(write_zip(zip, {{"ext/new/", "", (S_IFDIR | 0755) << 16, 0}}));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), EINVAL);
+  expect_outside_intact();
+  // A file entry whose own name is such a link replaces the link instead of following it.
+  ASSERT_TRUE(write_zip(zip, {{"victim", "new contents", file_attr(0644)}}));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), 0);
+  EXPECT_FALSE(is_link(dest + "victim"));
+  EXPECT_EQ(slurp(dest + "victim"), "new contents");
+  expect_outside_intact();
+}
+
+TEST_F(ZipTest, OverlongNamesAreRefusedNotCut) {
+  std::string longname(300, 'n');
+  ASSERT_TRUE(write_zip(zip, {{longname, "x", file_attr(0644)}}));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), ENAMETOOLONG);
+  EXPECT_TRUE(tree(dest).empty());
+  // 255 bytes is the limit of one name, and works.
+  std::string longest(255, 'n');
+  ASSERT_TRUE(write_zip(zip, {{longest, "x", file_attr(0644)}}));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), 0);
+  EXPECT_EQ(slurp(dest + longest), "x");
+}
+
+// --------------------------------------------------------------------------- damage
+
+TEST_F(ZipTest, DamagedEntriesLeaveTheInstalledFileAsItWas) {
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i) text += "line " + std::to_string(i * 7919 % 1000) + "\n";
+  struct Case {
+    const char* what;
+    int method;
+    int result;
+  } cases[] = {{"stored data with a wrong CRC", 0, UNZ_CRCERROR},
+               {"damaged deflate stream", Z_DEFLATED, 20002}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(dest + "big.bin", "installed version");
+    ASSERT_TRUE(write_zip(zip, {{"big.bin", text, file_attr(0644), c.method}}));
+    std::string bytes = slurp(zip);
+    size_t at = c.method ? 30 + 7 + 100 : bytes.find(text.substr(0, 64)) + 150000;
+    bytes[at] = (char)~bytes[at];
+    spit(zip, bytes);
+    EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), c.result);
+    EXPECT_EQ(slurp(dest + "big.bin"), "installed version");
+    expect_no_temp_files();
+  }
+}
+
+TEST_F(ZipTest, UnreadableArchives) {
+  EXPECT_EQ(zip_to_file(root + "/missing.zip", dest, nullptr, 0), 20001);
+  spit(zip, "this is not a zip archive at all, just text");
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), 20001);
+  // A cut-off archive loses its central directory.
+  ASSERT_TRUE(write_zip(zip, {{"f.bin", noise(5000, 3), file_attr(0644)}}));
+  std::string bytes = slurp(zip);
+  spit(zip, bytes.substr(0, bytes.size() - 30));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), 20001);
+  EXPECT_TRUE(tree(dest).empty());
+}
+
+TEST_F(ZipTest, MissingParentFolderIsTheSystemsError) {
+  ASSERT_TRUE(write_zip(zip, {{"no/such/folder/f.txt", "x", file_attr(0644)}}));
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), ENOENT);
+}
+
+TEST_F(ZipTest, FailedWriteKeepsTheOldFileAndStops) {
+  // A write limit stands in for a full disk: the kernel refuses bytes past it.
+  spit(dest + "big.bin", "installed version");
+  ASSERT_TRUE(write_zip(zip, {{"first.txt", "first", file_attr(0644)},
+                              {"big.bin", noise(600000, 9), file_attr(0644)},
+                              {"after.txt", "after", file_attr(0644)}}));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl = {100000, 100000};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    _exit(zip_to_file(zip, dest, nullptr, 0) == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(slurp(dest + "first.txt"), "first");
+  EXPECT_EQ(slurp(dest + "big.bin"), "installed version");
+  EXPECT_EQ(tree(dest), (std::set<std::string>{"first.txt", "big.bin"}));
+}
+
+TEST_F(ZipTest, PackingAMissingFileIsACrash) {
+  EXPECT_DEATH(file_to_zip(root + "/nothing-here", zip), "err\\.");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The real program, started from a private copy of its application folder so that its log
+// ("Velorn Installer Log.txt" beside the application) does not collide with other tests.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_servers.h"
+
+namespace {
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = make_temp_dir("program");
+    const std::string macos = dir_ + "/Velorn Installer.app/Contents/MacOS";
+    ASSERT_EQ(run_command("mkdir -p '" + macos + "' && cp '" + std::string(VELORN_APP_DIR) +
+                          "/Contents/MacOS/velorn-installer' '" + macos + "/'"),
+              0);
+    exe_ = macos + "/velorn-installer";
+  }
+  void TearDown() override {
+    if (!HasFailure()) run_command("rm -rf '" + dir_ + "'");
+  }
+  int run(const std::string& args, std::string* out) {
+    return run_command("'" + exe_ + "' " + args + " 2>/dev/null", out);
+  }
+  std::string log() { return read_text_file(dir_ + "/Velorn Installer Log.txt"); }
+  std::string dir_, exe_;
+};
+}  // namespace
+
+TEST_F(Program, VersionAndHelp) {
+  std::string out;
+  EXPECT_EQ(run("--version", &out), 0);
+  EXPECT_EQ(out, "Velorn Web Updater 3.02r2\n");
+  EXPECT_NE(log().find("     '--version'\n"), std::string::npos) << log();
+  for (const char* opt : {"--help", "-h", "-h --lang=fr"}) {
+    EXPECT_EQ(run(opt, &out), 0) << opt;
+    EXPECT_EQ(out.compare(0, 27, "Usage: Velorn [options...]\n"), 0) << opt;
+    EXPECT_NE(out.find("--qa_script=<file>"), std::string::npos);
+  }
+  EXPECT_EQ(run("--version --help", &out), 0);
+  EXPECT_EQ(out, "Velorn Web Updater 3.02r2\n");
+}
+
+TEST_F(Program, CommandListing) {
+  std::string out;
+  EXPECT_EQ(run("--cmnds=sim/ --version", &out), 0);
+  EXPECT_EQ(out, "general/\nnone/\noperation/\n");
+  EXPECT_EQ(run("--cmnds=all", &out), 0);
+  EXPECT_EQ(out.compare(0, 51, "sim/none/none                                      "), 0);
+  size_t lines = 0;
+  for (char c : out) lines += c == '\n';
+  EXPECT_EQ(lines, 28u);
+}
+
+TEST_F(Program, OptionsAreEchoedAndTheLaterValueWins) {
+  std::string out;
+  EXPECT_EQ(run("--lang=fr --lang=de -path '/some folder' =x '--odd=a=b' --flag=", &out), 0);
+  const std::string l = log();
+  EXPECT_EQ(l.compare(0, 48, "Installer log.txt for Velorn Web Updater 3.02r2 "), 0) << l;
+  EXPECT_NE(l.find("     '--lang'='fr'\n"
+                   "WARNING: command line option --lang=deused twice.\n"
+                   "     '--lang'='de'\n"
+                   "     '-path'\n"
+                   "     '/some folder'\n"
+                   "     ''='x'\n"
+                   "     '--odd'='a=b'\n"
+                   "     '--flag'\n"),
+            std::string::npos)
+      << l;
+}
+
+TEST_F(Program, MalformedArgumentsNeverCrash) {
+  std::string out;
+  EXPECT_EQ(run("'' = == '\xff\xfe' --cmnds='\xc3' --unknown", &out), 0);
+  EXPECT_EQ(out, "");  // no command path starts with that prefix
+}
