@@ -18,10 +18,20 @@
 #include "engine/checksum.h"
 #include "engine/install_set.h"
 #include "runtime/threads.h"
-#include "support/test_servers.h"
 #include "wizard/install_globals.h"
 
 namespace {
+
+int run_command(const std::string& cmd) {
+  int st = std::system(cmd.c_str());
+  return st == 0 ? 0 : 1;
+}
+
+std::string make_temp_dir(const std::string& tag) {
+  const char* base = std::getenv("TMPDIR");
+  std::string templ = std::string(base && *base ? base : "/tmp") + "/velorn-" + tag + "-XXXXXX";
+  return mkdtemp(&templ[0]) ? templ : std::string();
+}
 
 struct Copy {
   std::string root;  // ends in "/"

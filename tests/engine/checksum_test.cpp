@@ -88,6 +88,7 @@ TEST_F(ChecksumTest, FullPassRecordsSignatures) {
   EXPECT_EQ(folder.sig_have, "NONE");
   EXPECT_EQ(mac.sig_have, "");
   EXPECT_EQ(mac.have_it, 0);
+  xer.flush();
   std::string text = read_text_file(log_path);
   EXPECT_NE(text.find(" Start of MD5 at "), std::string::npos);
   EXPECT_NE(text.find(" End of MD5 at "), std::string::npos);
@@ -133,6 +134,7 @@ TEST_F(ChecksumTest, MissingCopyFolderMarksEverythingAbsentAtOnce) {
   EXPECT_EQ(sim_info[0].back().sig_have, "NONE");
   EXPECT_EQ(sim_info[0].back().have_it, 1);
   EXPECT_EQ(sim_info[1].back().have_it, 0);
+  xer.flush();
   EXPECT_EQ(read_text_file(log_path).find("MD5"), std::string::npos);
 }
 
@@ -142,6 +144,7 @@ TEST_F(ChecksumTest, EmptySetStartsAndEndsThePoolInOneStep) {
   EXPECT_EQ(checksum_directory(counter, 0, progress), 1);
   EXPECT_FLOAT_EQ(progress, 0.0f);
   EXPECT_EQ(checksum_workers, nullptr);
+  xer.flush();
   std::string text = read_text_file(log_path);
   EXPECT_NE(text.find(" Start of MD5 at "), std::string::npos);
   EXPECT_NE(text.find(" End of MD5 at "), std::string::npos);

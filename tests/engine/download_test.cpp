@@ -127,6 +127,7 @@ TEST_F(DownloadTest, FailedFileGoesToTheRetryQueueAndItsServerRests) {
   add_server("s1");
   for (int i = 0; i < 6; ++i) publish("s0", "d/f" + std::to_string(i), "content " + std::to_string(i));
   run_command("cp -r '" + net.root + "/s0/sets' '" + net.root + "/s1/'");
+  run_command("mkdir -p '" + dest_dir_path + "d'");
   // Step 1: s0 gets f0, s1 gets f1 (done). Step 2: f2 on s0 done, f3 on s1 fails.
   net.script[4] = {ScriptedTransport::done, ScriptedTransport::failed};
   next.reset_all_streams();

@@ -84,7 +84,7 @@ TEST_F(FoldersTest, FrameworkEntriesThatAreNotLinksAreSetAside) {
   const std::string f1 = dest_dir_path + "Resources/plugins/VNLM.framework/";
   const std::string f2 = dest_dir_path + "Resources/plugins/VNWidgets.framework/";
   ASSERT_EQ(run_command("mkdir -p '" + f1 + "Versions/Current' '" + f1 + "Resources' '" + f2 +
-                        "Versions/A' '" + f2 + "Versions/_Current' '" + f2 + "Versions/Current'"),
+                        "Versions/A' '" + f2 + "Versions/_Current/x' '" + f2 + "Versions/Current'"),
             0);
   ASSERT_EQ(symlink("Versions/Current/Resources", (f2 + "Resources").c_str()), 0);
   ASSERT_EQ(make_dirs(), 0);
@@ -136,5 +136,8 @@ TEST_F(FoldersTest, DeleteFilesRemovesEmptiedFoldersChildrenFirst) {
   ASSERT_NE(a, std::string::npos);
   EXPECT_LT(y, x);
   EXPECT_LT(c, a);
-  EXPECT_EQ(text.find("cleanup: DELETING  file " + dest_dir_path + "keep/"), std::string::npos);
+  // Only a hidden item left: the listing shows nothing, and the deletion fails.
+  EXPECT_NE(text.find("cleanup: DELETING  file " + dest_dir_path + "keep/, with result=" +
+                      std::to_string(ENOTEMPTY) + ".\n"),
+            std::string::npos);
 }

@@ -38,13 +38,14 @@ const std::string user_text = "my own changes\n";
 class UpdateTest : public EngineTest, public ::testing::WithParamInterface<int> {
  protected:
   ScriptedTransport net;
+  float now = 0;
 
   void SetUp() override {
     EngineTest::SetUp();
     stg.target_os = 3;
     net.root = dir + "www";
     net.install();
-    engine_clock = [] { return 0.0f; };
+    engine_clock = [this] { return now; };  // one second per step below
     run_command("mkdir -p '" + temp_path + "' '" + dir + "staging' '" + dir + "expected'");
   }
   void TearDown() override {
@@ -135,7 +136,7 @@ TEST_P(UpdateTest, CopyOfV1BecomesV2) {
   ASSERT_EQ(make_dirs(), 0);
   next.reset_all_streams();
   int r = 0;
-  for (int step = 0; step < 100 && !r; ++step) r = grab_files();
+  for (int step = 0; step < 100 && !r; ++step, now += 1) r = grab_files();
   next.reset_all_streams();
   ASSERT_EQ(r, 1);
   EXPECT_EQ(stg.install_error, 0);
