@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "files/paths.h"
 #include "runtime/globals.h"
 #include "shell/alert.h"
 #include "shell/app.h"
@@ -23,9 +24,9 @@ bool is_exec_file(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
 }
 
-std::string full_path(const std::string& p) {
-  if (!p.empty() && p[0] == '/') return p;
-  return app_path + p;
+std::string full_path(std::string p) {
+  set_path_to_full(p);
+  return p;
 }
 
 }  // namespace

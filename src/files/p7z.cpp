@@ -25,15 +25,16 @@
 
 #include "files/extract_dest.h"
 #include "files/file_errors.h"
+#include "files/paths.h"
 #include "runtime/globals.h"
 
 namespace {
 
 enum { kChunk = 256 * 1024 };
 
-std::string full_path(const std::string& p) {
-  if (!p.empty() && p[0] == '/') return p;
-  return app_path + p;
+std::string full_path(std::string p) {
+  set_path_to_full(p);
+  return p;
 }
 
 // ---------------------------------------------------------------- libarchive's side of the stream

@@ -25,6 +25,7 @@
 
 #include "files/extract_dest.h"
 #include "files/file_errors.h"
+#include "files/paths.h"
 #include "runtime/globals.h"
 #include "shell/alert.h"
 
@@ -58,10 +59,9 @@ void log_line(const std::string& s) {
   xer.flush();
 }
 
-// Relative paths are taken from app_path (empty in this program: the current folder).
-std::string full_path(const std::string& p) {
-  if (!p.empty() && p[0] == '/') return p;
-  return app_path + p;
+std::string full_path(std::string p) {
+  set_path_to_full(p);
+  return p;
 }
 
 std::string err_place() {

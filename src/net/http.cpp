@@ -1,32 +1,65 @@
-// The HTTP client. This first body only keeps the interface linkable: every transfer fails.
+// http_class: the updater's HTTP client, polled once per frame per stream; and base64.
+//
+// A stream's life: idle (no connection, or one kept from the last good transfer) -> looking up
+// (only when lookups run on pool threads) -> transferring -> 1 (connection kept) or 2 (logged,
+// connection destroyed). Host addresses are cached for the whole run, failures included.
 #include "net/http.h"
 
+#include <cstring>
+
+#include "net/net_clock.h"
 #include "net/netk_socket.h"
+#include "runtime/common.h"
+#include "runtime/globals.h"
+#include "runtime/thread_layer.h"
+#include "runtime/xtim.h"
+#include "shell/alert.h"
 
 http_class http;
 
-down_class::down_class(uint32_t a, uint16_t p) : addr(a), port(p) {
-  if (addr == 0) error_num = 20011;
+float net_clock_now() { return xtim.real_time; }
+
+namespace {
+
+const char* const user_agent = "Installer-" "APL/" VELORN_PRODUCT_TEXT;
+const float transfer_timeout = 240.0f;
+
+bool ot_inited = false;        // networking started for this process
+bool first_call_done = false;  // the stream tables were cleared by the first net_check
+
+bool has_control_byte(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
 }
-down_class::~down_class() {
-  if (local_file) std::fclose(local_file);
+
+// Shows a refused name in the log without letting its control bytes start new lines.
+std::string printable(const std::string& s) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7F || c == '\\') {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
 }
-bool down_class::ConnectedTo(uint32_t, uint16_t) { return false; }
-void down_class::MakeRequest(const char*, bool, const std::map<std::string, std::string>&,
-                             const char*, int, const char*) {}
-void down_class::DoProcessing() {}
-bool down_class::IsComplete() { return expected_len == received; }
-bool down_class::IsErr() { return error_num != 0 || !socket; }
-int down_class::GetStat() { return 0; }
-bool down_class::IsDone() { return GetStat() == 3; }
-int down_class::GetOSErr() { return error_num ? error_num : 20009; }
+
+}  // namespace
 
 http_class::http_class() = default;
-http_class::~http_class() = default;
 
-int http_class::net_check(int stream, const std::string&, const std::string&, const std::string&) {
-  make_stream_if_needed(stream);
-  return 2;
+http_class::~http_class() {
+  // Pending lookups only exist with pool threads; collect them so that no call outlives its record.
+  for (THREAD_call* c : lookup_calls)
+    if (c) {
+      THREAD_is_done(c, -1);
+      THREAD_cleanup(c);
+    }
 }
 
 void http_class::make_stream_if_needed(int stream) {
@@ -40,13 +73,163 @@ void http_class::make_stream_if_needed(int stream) {
 const char* http_class::ProxyHost(const char* host) const {
   return proxy_host.empty() ? host : proxy_host.c_str();
 }
+
 uint16_t http_class::ProxyPort(uint16_t p) const {
-  return proxy_port_int != 0 ? (uint16_t)proxy_port_int : p;
+  return proxy_port_int != 0 ? (uint16_t)(proxy_port_int & 0xFFFF) : p;
 }
+
 void* http_class::async_dns_lookup(void* lookup) {
   auto* l = static_cast<dns_lookup_t*>(lookup);
   l->address = NETKSocket::LookupAddress(l->host.c_str());
   return nullptr;
 }
 
-std::string base64(const std::string&) { return std::string(); }
+int http_class::net_check(int s, const std::string& host, const std::string& path,
+                          const std::string& local_file) {
+  make_stream_if_needed(s);
+  if (s < 0) return 2;
+  if (!first_call_done) {
+    first_call_done = true;
+    for (auto& c : streams) c.reset();
+    for (auto& c : lookup_calls) c = nullptr;
+    if (!ot_inited) NETKSocket::StartupNetworking(true);
+    ot_inited = true;
+  }
+
+  down_class* conn = streams[s].get();
+  if (!(conn && !conn->IsComplete())) {
+    // A new transfer. Names and paths go into the request line as they are: a control byte
+    // would let them add lines of their own to the request.
+    if (has_control_byte(host) || has_control_byte(path)) {
+      xer << "HTTP request refused for " << printable(local_file) << "\n"
+          << "   server     =" << printable(host) << "\n"
+          << "   file       =" << printable(path) << "\n"
+          << "   reason     =a control character in the server name or path\n\n";
+      xer.flush();
+      return 2;
+    }
+    if (!lookup_calls[s] && host_cache.find(host) == host_cache.end()) {
+      lookups[s].host = ProxyHost(host.c_str());
+      lookups[s].address = 0;
+      lookup_calls[s] = THREAD_run_async(&http_class::async_dns_lookup, &lookups[s]);
+    }
+    if (lookup_calls[s] && THREAD_is_done(lookup_calls[s], 0)) {
+      THREAD_cleanup(lookup_calls[s]);
+      lookup_calls[s] = nullptr;
+      host_cache[host] = lookups[s].address;
+    }
+    auto cached = host_cache.find(host);
+    if (cached == host_cache.end()) return 0;
+    if (cached->second == 0) return 2;
+
+    if (!host.empty() && host.back() == '/')
+      RUVIDI_alert(0, "net_check error! You have a dirchar at the end of the server name!",
+                   "You should not!",
+                   "Our convention is that a server name is simply a server name... with no slash!",
+                   host, t_crash, __FILE__, __LINE__);
+    if (path.empty() || path[0] != '/')
+      RUVIDI_alert(0,
+                   "net_check error! You do not have a dirchar at the beginning of the directory "
+                   "name!",
+                   "You should!",
+                   "Our convention is that a directory name does start with a slash because it "
+                   "must include the hard drive,which is a dir char on unix!",
+                   path, t_crash, __FILE__, __LINE__);
+
+    std::map<std::string, std::string> hdrs;
+    hdrs["Host"] = host;
+    hdrs["User-agent"] = user_agent;
+    if (!auth_server.empty() && host == auth_server && !auth_user.empty() &&
+        !auth_password.empty() && path.find(auth_path_part) != std::string::npos)
+      hdrs["Authorization"] = "Basic " + base64(auth_user + ":" + auth_password);
+
+    uint16_t port = ProxyPort(80);
+    uint32_t address = cached->second;
+    if (streams[s] && !streams[s]->ConnectedTo(address, port)) streams[s].reset();
+    if (!streams[s]) streams[s].reset(new down_class(address, port));
+    streams[s]->MakeRequest(path.c_str(), false, hdrs, nullptr, 0, local_file.c_str());
+  }
+
+  conn = streams[s].get();
+  if (!conn) return 0;
+  conn->DoProcessing();
+
+  bool over = !conn->socket || conn->socket->GetStatus() == NETKSocket::st_closed ||
+              conn->socket->GetStatus() == NETKSocket::st_error || conn->IsComplete() ||
+              conn->error_num != 0;
+  if (!over) {
+    if (net_clock_now() > conn->last_activity + transfer_timeout) {
+      float complete = -1.0f;
+      if (conn->expected_len != -1)
+        complete = (float)((double)conn->received * 100.0 / (double)conn->expected_len);
+      xer << "Timeout for " << local_file << "\n"
+          << "   server     =" << host << "\n"
+          << "   file       =" << path << "\n"
+          << "   status     =" << conn->GetStat() << "\n"
+          << "   complete   =";
+      // The log runs in fixed notation; this figure is printed in the default one.
+      std::ios_base::fmtflags was = xer.flags();
+      std::streamsize prec = xer.precision();
+      xer.unsetf(std::ios_base::floatfield);
+      xer.precision(6);
+      xer << complete;
+      xer.flags(was);
+      xer.precision(prec);
+      xer << "\n\n";
+      xer.flush();
+      streams[s].reset();
+      return 2;
+    }
+    return 0;
+  }
+
+  if (conn->status_code >= 200 && conn->status_code <= 299 && conn->IsComplete() &&
+      !conn->IsErr())
+    return 1;
+
+  xer << "HTTP Error for " << local_file << "\n"
+      << "   server     =" << host << "\n"
+      << "   file       =" << path << "\n"
+      << "   IsDone     =" << (conn->IsDone() ? 1 : 0) << "\n"
+      << "   IsComplete =" << (conn->IsComplete() ? 1 : 0) << "\n"
+      << "   IsErr      =" << (conn->IsErr() ? 1 : 0) << "\n"
+      << "   GetStat    =" << conn->GetStat() << "\n"
+      << "   GetOSErr   =" << conn->GetOSErr() << "\n"
+      << "   response   =" << conn->reason << " (#" << conn->status_code << ")\n\n";
+  xer.flush();
+  streams[s].reset();
+  return 2;
+}
+
+// ------------------------------------------------------------------------------------------------
+// base64
+
+static const char cb64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(const std::string& bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (; i + 3 <= bytes.size(); i += 3) {
+    unsigned v = (b[i] << 16) | (b[i + 1] << 8) | b[i + 2];
+    out += cb64[(v >> 18) & 63];
+    out += cb64[(v >> 12) & 63];
+    out += cb64[(v >> 6) & 63];
+    out += cb64[v & 63];
+  }
+  size_t rest = bytes.size() - i;
+  if (rest == 1) {
+    unsigned v = b[i] << 16;
+    out += cb64[(v >> 18) & 63];
+    out += cb64[(v >> 12) & 63];
+    out += "==";
+  } else if (rest == 2) {
+    unsigned v = (b[i] << 16) | (b[i + 1] << 8);
+    out += cb64[(v >> 18) & 63];
+    out += cb64[(v >> 12) & 63];
+    out += cb64[(v >> 6) & 63];
+    out += '=';
+  }
+  return out;
+}

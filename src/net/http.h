@@ -70,6 +70,15 @@ class down_class {
   int64_t expected_len = -1;          // "Content-Length" of the reply; -1 while none is known
   int64_t received = 0;               // body bytes taken from the input so far
   float last_activity = 0.0f;         // xtim.real_time at the last sign of progress
+
+ private:
+  void parse_head();
+  void finish_head();
+  bool resend_on_fresh_connection();
+
+  int requests_sent = 0;           // requests made on the current socket
+  bool may_resend = false;         // this request went out on a kept connection
+  std::vector<char> request_copy;  // the request's bytes, for that one resend
 };
 
 // ------------------------------------------------------------------------------------------------

@@ -184,6 +184,20 @@ long NETKSocket::http_WriteData(const void* data, long size) {
   return -1;
 }
 
+bool NETKSocket::IsQuiet() {
+  if (status != st_connected) return false;
+  char c;
+  ssize_t n = ::recv(socket_fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (n == 0) {
+    peer_released = true;
+    return false;
+  }
+  if (n > 0) return false;
+  if (would_block(errno)) return !peer_released;
+  if (is_connection_lost(errno)) status = st_closed;
+  return false;
+}
+
 void NETKSocket::Disconnect() {
   ::shutdown(socket_fd, SHUT_RDWR);
   status = st_closed;

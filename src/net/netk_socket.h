@@ -45,6 +45,9 @@ class NETKSocket {
   long ReadData(void* buf, long size);
   // At most `size` bytes: the count taken, 0 when it would block, -1 when lost or failed.
   long http_WriteData(const void* data, long size);
+  // A connected socket with nothing waiting to be read and a peer that has not closed its side.
+  // Looks without taking anything; marks peer_released or status 4 when it finds them.
+  bool IsQuiet();
   void Disconnect();  // both directions down, status 4
   void Release();     // our sending direction down
   // One waiting connection as a new socket the caller owns, or null.

@@ -8,5 +8,6 @@ struct mnw_class {
   int button_held = 0, held_quarter = 0, held_second = 0, double_click = 0, quick_click = 0;
   float mouse_active_time = 0, press_time = 0;
   int keylist_up = 1;  // "_keylist_up" in the preferences file
+  int prefs_found = 0;  // "_prefs_found": 1 once display preferences were written
 };
 extern mnw_class mnw;
