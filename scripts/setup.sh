@@ -9,7 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libminizip-dev zlib1g-dev libarchive-dev libpng-dev libfreetype-dev fonts-dejavu-core
-  libsquish-dev liblapack-dev
+  libsquish-dev liblapack-dev libdw-dev
   xvfb xauth xfonts-base x11-xserver-utils x11-utils xdotool imagemagick
   nginx tinyproxy netcat-openbsd 7zip zenity unzip zip curl python3
 )

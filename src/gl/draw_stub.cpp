@@ -2,3 +2,5 @@
 #include "gl/draw.h"
 
 void OGL_plot_back_col() {}
+void OGL_fillrect(int, float, float, float, float, float) {}
+void OGL_sbuff() {}

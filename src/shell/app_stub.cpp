@@ -1,11 +1,14 @@
 // Least working bodies of the shell services until the shell itself lands: the alert logs its
 // lines (to the log and standard error) and acts by type, or, on a worker thread, hands them to
-// the main thread as an exception record; finish-up closes the log.
+// the main thread as an exception record; a crash also leaves the memory report and a stack
+// listing; finish-up closes the log.
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/debug.h"
 #include "runtime/exce.h"
 #include "runtime/globals.h"
+#include "runtime/memory.h"
 #include "runtime/thread_layer.h"
 #include "shell/alert.h"
 #include "shell/app.h"
@@ -32,6 +35,14 @@ void RUVIDI_alert(int /*return_win*/, const std::string& l1, const std::string& 
   }
   xer << "File: " << (file ? file : "") << ", line " << line << ".\n";
   xer.flush();
+  if (type == t_crash) {
+    // What a crash leaves behind: the memory report and a stack listing.
+    dump_mem_stats("RUVIDI_alert (with code t_crash)");
+    if (FILE* f = std::fopen("stack_crawl.txt", "a")) {
+      UTL_dump_stack(f, nullptr, nullptr);
+      std::fclose(f);
+    }
+  }
   if (type == t_fatal || type == t_crash) {
     app_done = 1;
     RUVIDI_finishup(0);

@@ -12,3 +12,5 @@ void RUVIDI_event_proc() {
   if (wins.win_now == 0) THREAD_check_exception(1);
   if (wins.win_now != 0) wins.start_win(0);
 }
+
+int RUVIDI_take_key_event() { return 0; }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "runtime/memory.h"
 #include "runtime/stats.h"
 
 namespace {
@@ -7,13 +10,11 @@ float early_value = 3;
 // Built during static construction, before init_stats.
 UTL_stat early_stat(&early_value, "test/early", stat_setting);
 
-int calls_a = 0, calls_b = 0, calls_mem = 0;
+int calls_a = 0, calls_b = 0;
 void cmd_a() { ++calls_a; }
 void cmd_b() { ++calls_b; }
-void cmd_mem() { ++calls_mem; }
-// Declared in an order opposite to the fixed ids, as another link order could give.
+// Built in whatever order the link gives relative to the memory unit's "Dump Memory Info".
 UTL_remote_cmd test_cmd_a("Test Command A", cmd_a);
-UTL_remote_cmd test_mem("Dump Memory Info", cmd_mem);
 UTL_remote_cmd test_cmd_b("Test Command B", cmd_b);
 }  // namespace
 
@@ -50,20 +51,26 @@ TEST(Stats, ResetTouchesOnlyOwnValues) {
 }
 
 TEST(RemoteCmd, FixedIdsWhateverTheConstructionOrder) {
-  EXPECT_EQ(test_mem.id, 2);
+  // The memory unit registers "Dump Memory Info" itself, once, under its fixed id.
+  int dump_cmds = 0;
+  for (UTL_remote_cmd* c = UTL_remote_cmd::cmd_list; c; c = c->next_cmd) {
+    if (std::string(c->name) != "Dump Memory Info") continue;
+    ++dump_cmds;
+    EXPECT_EQ(c->id, 2);
+    EXPECT_EQ(c->func, &DumpMemCmd);
+  }
+  EXPECT_EQ(dump_cmds, 1);
   EXPECT_GE(test_cmd_a.id, 3);
   EXPECT_GE(test_cmd_b.id, 3);
   EXPECT_NE(test_cmd_a.id, test_cmd_b.id);
   UTL_remote_cmd::init_remote_cmds();
   EXPECT_EQ(UTL_remote_cmd::inited, 1);
-  UTL_remote_cmd::invoke(nullptr, 2);
-  EXPECT_EQ(calls_mem, 1);
   UTL_remote_cmd::invoke(nullptr, test_cmd_b.id);
   EXPECT_EQ(calls_b, 1);
   EXPECT_EQ(calls_a, 0);
   UTL_remote_cmd::invoke(nullptr, 999);  // unknown: nothing happens
   UTL_remote_cmd::invoke(nullptr, 1);    // no shader reload registered here
-  EXPECT_EQ(calls_mem + calls_a + calls_b, 2);
+  EXPECT_EQ(calls_a + calls_b, 1);
 }
 
 TEST(Profiler, HooksDoNothing) {

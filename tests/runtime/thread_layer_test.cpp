@@ -141,21 +141,24 @@ TEST_F(ThreadLayerTest, MakeWorkersWithoutThreadedGLGivesAnEmptyPoolAndLogs) {
   EXPECT_NE(log.find("Clean exit from threads.\n"), std::string::npos);
 }
 
-TEST_F(ThreadLayerTest, CreateReturnsOnceTheThreadRuns) {
+// The launch record lives on the creator's stack: THREAD_create returns only once the new thread
+// has taken the function and its argument out of it.
+TEST_F(ThreadLayerTest, CreateHandsFunctionAndArgumentOver) {
   static std::atomic<int> started;
   started = 0;
   Gate gate;
-  pthread_t th, id, join;
-  THREAD_create(
-      [](void* g) -> void* {
-        started = 1;
-        static_cast<Gate*>(g)->wait();
-        return (void*)3;
-      },
-      &gate, &th, &id, &join, 1);
-  EXPECT_EQ(started.load(), 1);
-  gate.open();
-  EXPECT_EQ(UTL_thread_join(&th, &join), (void*)3);
+  pthread_t th[4], id, join[4];
+  for (int i = 0; i < 4; ++i)
+    THREAD_create(
+        [](void* g) -> void* {
+          ++started;
+          static_cast<Gate*>(g)->wait();
+          return (void*)3;
+        },
+        &gate, &th[i], &id, &join[i], 1);
+  ASSERT_TRUE(eventually([&] { return started.load() == 4; }));
+  gate.open(4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(UTL_thread_join(&th[i], &join[i]), (void*)3);
 }
 
 // Whatever escapes a thread function becomes a crash record for the main thread.
