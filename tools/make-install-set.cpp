@@ -46,6 +46,18 @@ std::string absolute(const std::string& p) {
   return std::string(buf) + "/" + p;
 }
 
+// A command-line program has no window to show alerts in: the lines go to standard error, and a
+// stop ends the program with a failed status.
+void print_alert(const std::string& l1, const std::string& l2, const std::string& l3,
+                 const std::string& l4, int type, const char* file, int line) {
+  for (const std::string* s : {&l1, &l2, &l3, &l4})
+    if (!s->empty()) std::fprintf(stderr, "%s\n", s->c_str());
+  if (type == 3) {
+    std::fprintf(stderr, "make-install-set: stopped (%s, line %d)\n", file, line);
+    std::exit(1);
+  }
+}
+
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
     previous = scratch + "directory.txt";
   }
 
+  maker_alert_hook = print_alert;
   build_type = kind;
   version_number = release;
   src_folder = master;

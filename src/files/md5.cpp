@@ -1,10 +1,17 @@
 // MD5 after RFC 1321, and file signatures.
 #include "files/md5.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 
 #include "files/file_errors.h"
 #include "files/file_ops.h"
+#include "files/paths.h"
 #include "files/xmap.h"
 
 namespace {
@@ -188,6 +195,35 @@ std::string md5_digest_text(const unsigned char digest[16]) {
   return s;
 }
 
+namespace {
+
+// Files below this size are streamed through one small per-thread buffer instead of a mapping.
+// Unmapping a view costs a TLB flush, and with several checksum threads a shootdown across
+// processors; for the many small files of a copy that flush, not the digest, was the bulk of
+// the time (several times slower than reading, measured in bench/md5.cpp). Large files map.
+const int64_t kMapFromBytes = int64_t(16) << 20;
+const size_t kStreamBlock = size_t(256) << 10;
+
+// Digests an open regular file of the given size by reading it in blocks. False on a read error
+// or when the file turns out shorter or longer than its size said.
+bool digest_by_reading(int fd, int64_t size, MD5Context* ctx) {
+  thread_local std::unique_ptr<unsigned char[]> block(new unsigned char[kStreamBlock]);
+  int64_t total = 0;
+  for (;;) {
+    ssize_t n = read(fd, block.get(), kStreamBlock);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    MD5UpdateWide(ctx, block.get(), static_cast<size_t>(n));
+    total += n;
+  }
+  return total == size;
+}
+
+}  // namespace
+
 int calc_file_md5(const std::string& path, std::string& signature) {
   std::string p = path;
   std::string link_text;
@@ -200,6 +236,28 @@ int calc_file_md5(const std::string& path, std::string& signature) {
     signature = md5_digest_text(ctx.digest);
     return 0;
   }
+
+  std::string full = p;
+  set_path_to_full(full);
+  int fd = open(full.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return err_file_open_read;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return err_file_open_read;
+  }
+  if (S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < kMapFromBytes) {
+    MD5Init(&ctx);
+    bool ok = digest_by_reading(fd, st.st_size, &ctx);
+    close(fd);
+    if (!ok) return err_file_open_read;
+    MD5Final(&ctx);
+    signature = md5_digest_text(ctx.digest);
+    return 0;
+  }
+  close(fd);
+
+  // Large and empty files: the mapped reader, digested in place in one pass.
   xmap_class file(p, 0, 0);
   if (file.begin == nullptr) return err_file_open_read;
   MD5Init(&ctx);

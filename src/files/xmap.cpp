@@ -106,8 +106,6 @@ const char* xmap_class::retry(const std::string& given, int64_t offset, int64_t 
     }
     if (m == nullptr)
       RUVIDI_alert(0, "Xmapped file ran out of memory", "", "", "", t_crash, kSource, 232);
-    // The whole file is read front to back by nearly every user: let the kernel read ahead.
-    madvise(m, static_cast<size_t>(n), MADV_SEQUENTIAL);
     begin = static_cast<const char*>(m);
     end = begin + n;
   } else {

@@ -54,8 +54,8 @@ class DiscTest : public ::testing::Test {
     const std::string src = dir + "master/" + path;
     put_file(src, bytes, mode);
     const std::string on_disc = dir + "disk_" + std::to_string(disk) + "/Set/" + path;
-    run_command("mkdir -p \"$(dirname '" + on_disc + "')\" \"$(dirname '" + dest_dir_path + path +
-                "')\"");
+    make_parent_folders(on_disc);
+    make_parent_folders(dest_dir_path + path);
     if (path.find("Global Scenery") != std::string::npos) {
       put_file(on_disc, bytes, mode);
     } else {
@@ -237,7 +237,7 @@ TEST_F(DiscTest, DiscSetFromTheMakerInstallsTheMaster) {
     v.transfer = 1;
     ASSERT_TRUE(master.count(v.path)) << v.path;
     expected[v.path] = master.at(v.path);
-    run_command("mkdir -p \"$(dirname '" + dest_dir_path + v.path + "')\"");
+    make_parent_folders(dest_dir_path + v.path);
   }
   ASSERT_GT(expected.size(), 25u);
   EXPECT_TRUE(expected.count("Velorn.app/Contents/MacOS/Velorn"));

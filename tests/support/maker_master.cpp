@@ -14,10 +14,6 @@ const char* const kWebSetName = "Velorn 10.03 Beta 1";
 
 namespace {
 
-void make_parents(const std::string& path) {
-  for (size_t s = path.find('/', 1); s != std::string::npos; s = path.find('/', s + 1))
-    mkdir(path.substr(0, s).c_str(), 0755);
-}
 
 std::string shell_quote(const std::string& s) {
   std::string q = "'";
@@ -59,6 +55,11 @@ void walk(const std::string& root, const std::string& rel, std::map<std::string,
 
 }  // namespace
 
+void make_parent_folders(const std::string& path) {
+  for (size_t s = path.find('/', 1); s != std::string::npos; s = path.find('/', s + 1))
+    mkdir(path.substr(0, s).c_str(), 0755);
+}
+
 std::string noise(size_t n, unsigned seed) {
   std::string s(n, '\0');
   unsigned x = seed * 2654435761u + 12345u;
@@ -83,7 +84,7 @@ std::string pe_image(size_t filler) {
 }
 
 void put_file(const std::string& path, const std::string& bytes, int mode) {
-  make_parents(path);
+  make_parent_folders(path);
   unlink(path.c_str());
   std::ofstream f(path, std::ios::binary);
   f << bytes;
@@ -92,7 +93,7 @@ void put_file(const std::string& path, const std::string& bytes, int mode) {
 }
 
 void put_link(const std::string& path, const std::string& text) {
-  make_parents(path);
+  make_parent_folders(path);
   unlink(path.c_str());
   if (symlink(text.c_str(), path.c_str()) != 0) std::perror("symlink");
 }

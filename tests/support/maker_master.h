@@ -20,6 +20,8 @@ std::string pe_image(size_t filler);
 
 // Writes a file (folders made as needed) with the given bytes and permission bits.
 void put_file(const std::string& path, const std::string& bytes, int mode = 0644);
+// Makes every folder above path (not path itself).
+void make_parent_folders(const std::string& path);
 // Makes a symbolic link at path holding text.
 void put_link(const std::string& path, const std::string& text);
 // Deterministic pseudo-random bytes.
