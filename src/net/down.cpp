@@ -160,6 +160,12 @@ void down_class::DoProcessing() {
       resend_on_fresh_connection();
     return;
   }
+  if (head_done && local_file && in_buf.empty()) {
+    // The common case of a long body: straight from the read buffer to the file.
+    last_activity = net_clock_now();
+    write_body(readChunk, (size_t)got);
+    return;
+  }
   in_buf.insert(in_buf.end(), readChunk, readChunk + got);
 
   if (!head_done) {
@@ -170,24 +176,29 @@ void down_class::DoProcessing() {
   // Body stage.
   last_activity = net_clock_now();
   if (!local_file) return;
-  if (!in_buf.empty()) {
-    size_t take = in_buf.size();
-    bool too_much = false;
-    if (expected_len >= 0 && received + (int64_t)take > expected_len) {
-      // More than the announced length: the reply and the connection cannot be trusted.
-      take = (size_t)(expected_len - received);
-      too_much = true;
-    }
-    received += (int64_t)take;
-    if (take > 0 && std::fwrite(in_buf.data(), 1, take, local_file) < take)
-      error_num = errno ? errno : EIO;
-    in_buf.clear();
-    if (too_much && error_num == 0) error_num = err_bad_reply;
+  if (!in_buf.empty()) write_body(in_buf.data(), in_buf.size());
+  in_buf.clear();
+  if (local_file && received == expected_len) close_local_file();
+}
+
+void down_class::write_body(const char* p, size_t n) {
+  size_t take = n;
+  bool too_much = false;
+  if (expected_len >= 0 && received + (int64_t)n > expected_len) {
+    // More than the announced length: the reply and the connection cannot be trusted.
+    take = (size_t)(expected_len - received);
+    too_much = true;
   }
-  if (local_file && (received == expected_len || error_num != 0)) {
-    if (std::fclose(local_file) != 0 && error_num == 0) error_num = errno ? errno : EIO;
-    local_file = nullptr;
-  }
+  received += (int64_t)take;
+  if (take > 0 && std::fwrite(p, 1, take, local_file) < take) error_num = errno ? errno : EIO;
+  if (too_much && error_num == 0) error_num = err_bad_reply;
+  if (received == expected_len || error_num != 0) close_local_file();
+}
+
+void down_class::close_local_file() {
+  if (!local_file) return;
+  if (std::fclose(local_file) != 0 && error_num == 0) error_num = errno ? errno : EIO;
+  local_file = nullptr;
 }
 
 void down_class::parse_head() {
@@ -236,10 +247,7 @@ void down_class::finish_head() {
     if (equal_nocase(h.first, "Transfer-Encoding") && !equal_nocase(h.second, "identity") &&
         error_num == 0)
       error_num = err_bad_reply;
-  if (error_num != 0 && local_file) {
-    std::fclose(local_file);
-    local_file = nullptr;
-  }
+  if (error_num != 0) close_local_file();
 }
 
 bool down_class::IsComplete() { return expected_len == received; }

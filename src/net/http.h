@@ -75,6 +75,8 @@ class down_class {
   void parse_head();
   void finish_head();
   bool resend_on_fresh_connection();
+  void write_body(const char* p, size_t n);  // counts, writes, closes the file when complete
+  void close_local_file();
 
   int requests_sent = 0;           // requests made on the current socket
   bool may_resend = false;         // this request went out on a kept connection

@@ -23,3 +23,10 @@ void BTN_fillwin(int active, int inner);
 // Clears the keyboard focus so that no widget holds it; the widget clicked on the same pass may
 // then take it. The clock calls it on every pass that brings a mouse press.
 void BTN_unfocus_any();
+
+// Splits a widget label into its parts: first one blank right before each "|", then right before
+// each "{", is dropped; then left is the label up to its last "|" (up to its last "{" without a
+// "|", all of it without either), right the text between the last "|" and the last "{" (to the
+// end without a "{"; empty without a "|"), help the text after the last "{". Any thread.
+void BTN_expand_label(std::string label, std::string* left, std::string* right,
+                      std::string* help);

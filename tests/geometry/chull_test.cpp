@@ -253,10 +253,19 @@ TEST(Chull3D, ListQueries) {
 }
 
 TEST(Chull3D, RandomCloudsGiveValidHulls) {
-  for (unsigned seed : {1u, 2u, 3u}) {
+  // Balls in general position, and small integer grids full of coplanar and collinear points
+  // (exact in float, so every tie is a real one).
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE(seed);
-    Floats pts = random_ball(500, seed);
-    Chull3D hull(pts.data(), 500);
+    Floats pts;
+    if (seed <= 3) {
+      pts = random_ball(500, seed);
+    } else {
+      std::mt19937 rng(seed);
+      std::uniform_int_distribution<int> d(0, static_cast<int>(seed) - 2);
+      for (int i = 0; i < 3 * 500; ++i) pts.push_back(static_cast<float>(d(rng)));
+    }
+    Chull3D hull(pts.data(), static_cast<int>(pts.size() / 3));
     hull.compute();
     expect_valid_hull(hull);
     // No input point lies strictly outside any face.

@@ -96,9 +96,11 @@ TEST_F(HttpClient, SendsTheAbsoluteRequestAndFetchesTheFile) {
   });
   http_class h;
   use(h, r);
-  // The first call looks the name up, starts the connect and queues the request.
-  EXPECT_EQ(h.net_check(3, "alpha.test", "/set v2/a b.txt", path("a")), 0);
-  EXPECT_EQ(run(h, 3, "alpha.test", "/set v2/a b.txt", path("a")), 1);
+  // The first call looks the name up, starts the connect and queues the request; on loopback
+  // the reply may even be there at once.
+  int first = h.net_check(3, "alpha.test", "/set v2/a b.txt", path("a"));
+  ASSERT_NE(first, 2);
+  if (first == 0) EXPECT_EQ(run(h, 3, "alpha.test", "/set v2/a b.txt", path("a")), 1);
   EXPECT_EQ(file("a"), "hello");
   ASSERT_EQ(r.requests().size(), 1u);
   EXPECT_EQ(r.requests()[0],
