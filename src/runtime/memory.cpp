@@ -1,11 +1,13 @@
 // Allocation policy and the memory report.
 #include "runtime/memory.h"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "runtime/globals.h"
@@ -21,7 +23,15 @@ void* throwing_alloc(std::size_t size) {
     if (void* p = std::malloc(n)) return p;
     std::new_handler h = std::get_new_handler();
     if (!h) throw std::bad_alloc();
-    h();
+    try {
+      h();
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (abi::__forced_unwind&) {
+      throw;  // the thread is being ended: let it go
+    } catch (...) {
+      std::terminate();  // a handler may only throw bad_alloc
+    }
   }
 }
 

@@ -35,6 +35,10 @@ namespace {
 
 int read_threads_inited() { return __atomic_load_n(&threads_inited, __ATOMIC_ACQUIRE); }
 
+void* launch_entry(void* record) {
+  return THREAD_launch(static_cast<THREAD_launch_record*>(record));
+}
+
 // The value of "--num_workers" when the command line has it.
 bool num_workers_option(std::string* value) {
   if (!cmdline.has_option("--num_workers")) return false;
@@ -111,8 +115,7 @@ void THREAD_create(UTL_thread_func f, void* arg, pthread_t* thread, pthread_t* t
     }
   }
   rec.start_queue = UTL_message_queue_create<void*>();
-  UTL_thread_create(reinterpret_cast<UTL_thread_func>(&THREAD_launch), &rec, thread, thread_id,
-                    join_handle);
+  UTL_thread_create(&launch_entry, &rec, thread, thread_id, join_handle);
   UTL_message_queue_read(rec.start_queue, -1);
   UTL_message_queue_destroy(rec.start_queue);
   if (rec.has_context != c) glExt.threaded_ogl_failed();
