@@ -277,3 +277,8 @@ TEST(LargeAddressAware, HeaderChecksAndThePatch) {
   EXPECT_EQ(make_file_large_address_aware(t / "absent.exe"), ENOENT);
   EXPECT_EQ(read_text_file(t / "nope.exe"), no_pe);
 }
+
+TEST(EjectDvd, MissingPathIsReportedWithoutRunningAnything) {
+  TempDir t;
+  EXPECT_EQ(eject_dvd(t / "no/such/volume"), ENOENT);
+}

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "files/md5.h"
 #include "files_fixture.h"
@@ -114,4 +116,29 @@ TEST(CalcFileMd5, FilesLinksAndFailures) {
       for (char ch : sig) EXPECT_FALSE(ch >= 'A' && ch <= 'Z') << c.name;
     }
   }
+}
+
+// The checksum pass runs calc_file_md5 on several worker threads at once.
+TEST(CalcFileMd5, ConcurrentCallsAgree) {
+  TempDir t;
+  std::vector<std::string> files, want;
+  for (int i = 0; i < 24; ++i) {
+    std::string bytes(size_t(i) * 40000 + 1, static_cast<char>('a' + i));
+    files.push_back(t / ("f" + std::to_string(i)));
+    write_bytes(files.back(), bytes);
+    want.push_back(digest_of(bytes));
+  }
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int k = 0; k < 4; ++k)
+    threads.emplace_back([&, k] {
+      for (int round = 0; round < 5; ++round)
+        for (size_t i = 0; i < files.size(); ++i) {
+          size_t at = (i + size_t(k) * 7) % files.size();
+          std::string sig = "NONE";
+          if (calc_file_md5(files[at], sig) != 0 || sig != want[at]) ++wrong;
+        }
+    });
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
