@@ -117,6 +117,10 @@ uint32_t be32(const unsigned char* p) {
 
 // The entry's date, read as local time, as the program has always done it.
 time_t entry_time(const tm_unz& d) {
+  // glibc guards its time-zone state with a lock the race checker cannot see; one lock of our
+  // own keeps the checker quiet at no real cost.
+  static std::mutex time_mutex;
+  std::lock_guard<std::mutex> lock(time_mutex);
   time_t now = std::time(nullptr);
   struct tm t;
   localtime_r(&now, &t);

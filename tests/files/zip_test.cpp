@@ -9,6 +9,7 @@
 #include <utime.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "archive_fixture.h"
 #include "files/zip.h"
@@ -359,6 +360,34 @@ TEST_F(ZipTest, FailedWriteKeepsTheOldFileAndStops) {
   EXPECT_EQ(slurp(dest + "first.txt"), "first");
   EXPECT_EQ(slurp(dest + "big.bin"), "installed version");
   EXPECT_EQ(tree(dest), (std::set<std::string>{"first.txt", "big.bin"}));
+}
+
+TEST_F(ZipTest, SeveralExtractionsAtOnce) {
+  // The disc install unpacks on several threads into one copy.
+  const int kThreads = 6;
+  std::vector<std::string> zips;
+  for (int t = 0; t < kThreads; ++t) {
+    std::vector<zentry> es;
+    for (int f = 0; f < 40; ++f)
+      es.push_back({"t" + std::to_string(t) + "_" + std::to_string(f), noise(3000 + f, t * 100 + f),
+                    file_attr(0644)});
+    es.push_back({"shared.txt", "from " + std::to_string(t), file_attr(0644)});
+    zips.push_back(root + "/z" + std::to_string(t) + ".zip");
+    ASSERT_TRUE(write_zip(zips.back(), es));
+  }
+  std::vector<int> results(kThreads, -999);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] { results[t] = zip_to_file(zips[t], dest, nullptr, 0); });
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(results[t], 0);
+    for (int f = 0; f < 40; ++f)
+      EXPECT_EQ(slurp(dest + "t" + std::to_string(t) + "_" + std::to_string(f)),
+                noise(3000 + f, t * 100 + f));
+  }
+  EXPECT_EQ(slurp(dest + "shared.txt").rfind("from ", 0), 0u);
+  EXPECT_EQ(tree(dest).size(), (size_t)(kThreads * 40 + 1));
 }
 
 TEST_F(ZipTest, PackingAMissingFileIsACrash) {

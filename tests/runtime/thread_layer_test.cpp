@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "gl/ogl_ext.h"
+#include "runtime/cmdline.h"
 #include "runtime/exce.h"
 #include "runtime/thread_layer.h"
 #include "shell/alert.h"
@@ -139,6 +140,26 @@ TEST_F(ThreadLayerTest, MakeWorkersWithoutThreadedGLGivesAnEmptyPoolAndLogs) {
   EXPECT_NE(log.find("CPU count        : " + std::to_string(UTL_count_processors()) + "\n"),
             std::string::npos);
   EXPECT_NE(log.find("Clean exit from threads.\n"), std::string::npos);
+}
+
+// With threaded GL on, "--num_workers" sets the pool size; pool threads ask for loader contexts,
+// and when none can be made the threads run without one and threaded GL is switched off with a
+// single warning.
+TEST_F(ThreadLayerTest, NumWorkersWithThreadedGLAndNoLoaderContext) {
+  cmdline.add_option("--num_workers", "3");
+  glExt.threaded_avail = 1;
+  THREAD_make_workers();
+  ASSERT_NE(g_threadpool, nullptr);
+  EXPECT_EQ(g_threadpool->get_num_threads(), 3);
+  EXPECT_EQ(glExt.threaded_avail, 0);
+  const std::string log = log_text();
+  size_t first = log.find("There was a problem setting up OpenGL.");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("There was a problem setting up OpenGL.", first + 1), std::string::npos);
+  // The pool works without contexts.
+  THREAD_call* call = THREAD_run_async([](void*) -> void* { return (void*)5; }, nullptr);
+  EXPECT_EQ(THREAD_is_done(call, -1), 1);
+  EXPECT_EQ(THREAD_cleanup(call), (void*)5);
 }
 
 // The launch record lives on the creator's stack: THREAD_create returns only once the new thread

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "gl/colr.h"
+#include "platform/desktop.h"
 #include "runtime/xtim.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
@@ -249,4 +250,14 @@ TEST(ClockHelpers, IntRand) {
     EXPECT_LE(r, 6);
   }
   EXPECT_EXIT(int_rand(3, 1), ::testing::ExitedWithCode(1), "int rand range negative!");
+}
+
+TEST(ClockHelpers, DoubleClickIntervalFollowsTheDesktopSetting) {
+  unsetenv("SDL_MOUSE_DOUBLE_CLICK_TIME");
+  EXPECT_FLOAT_EQ(PLAT_double_click_seconds(), 0.5f);
+  setenv("SDL_MOUSE_DOUBLE_CLICK_TIME", "300", 1);
+  EXPECT_FLOAT_EQ(PLAT_double_click_seconds(), 0.3f);
+  setenv("SDL_MOUSE_DOUBLE_CLICK_TIME", "junk", 1);
+  EXPECT_FLOAT_EQ(PLAT_double_click_seconds(), 0.5f);
+  unsetenv("SDL_MOUSE_DOUBLE_CLICK_TIME");
 }
