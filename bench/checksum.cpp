@@ -1,5 +1,6 @@
 // The checksum pass against the usual shell pipeline on the same copy:
 //   checksum_directory (one worker per core)  vs  find . -type f -print0 | xargs -0 -P <cores> md5sum
+// (xargs given batches of files/(4 x cores), its fastest setting here)
 // on a generated copy of a few thousand files, about 1 GB in all, with a warm cache. Reports both
 // rates and their ratio (md5sum time / our time; above 1 means we are faster) in one run.
 // VELORN_BENCH_CHECKSUM_MB scales the copy (default 1024).
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -92,8 +94,11 @@ double time_ours(const Copy& c) {
 
 double time_md5sum(const Copy& c, int cores) {
   auto t0 = std::chrono::steady_clock::now();
-  std::string cmd = "cd '" + c.root + "' && find . -type f -print0 | xargs -0 -n 10 -P " +
-                    std::to_string(cores) + " md5sum > /dev/null";
+  // Batches of files per md5sum process: enough to hide the process start-up, small enough to
+  // keep every core busy to the end (four batches per core, as our pool keeps four tasks each).
+  const size_t batch = std::max<size_t>(1, c.paths.size() / (size_t(cores) * 4));
+  std::string cmd = "cd '" + c.root + "' && find . -type f -print0 | xargs -0 -n " +
+                    std::to_string(batch) + " -P " + std::to_string(cores) + " md5sum > /dev/null";
   if (run_command(cmd) != 0) std::fprintf(stderr, "md5sum pipeline failed\n");
   return seconds_since(t0);
 }

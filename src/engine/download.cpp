@@ -9,7 +9,7 @@
 
 #include "engine/folders.h"
 #include "engine/install_set.h"
-#include "engine/translate.h"
+#include "runtime/translate.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
@@ -101,15 +101,15 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
     calc_file_md5(dst, got);
     if (got != sig_want) {
       e = EIO;
-      why = engine_tr("The installed file does not match its published checksum.");
+      why = UTL_translate_string("The installed file does not match its published checksum.");
       xer << "EXTRACTED file " << dst << " has signature " << got << ", wanted " << sig_want
           << ".\n";
     }
   }
   if (e != 0) {
     stg.install_error = 1;
-    RUVIDI_alert(0, engine_tr("The installer cannot extract a file."), engine_tr("Error: ") + why,
-                 engine_tr("Compressed File: ") + src, engine_tr("Destination: ") + dst, t_warning,
+    RUVIDI_alert(0, UTL_translate_string("The installer cannot extract a file."), UTL_translate_string("Error: ") + why,
+                 UTL_translate_string("Compressed File: ") + src, UTL_translate_string("Destination: ") + dst, t_warning,
                  __FILE__, __LINE__);
   }
   int x = 0;
@@ -173,7 +173,7 @@ int grab_files() {
             << ".\n";
       note_deleted_folders(dest, deleted_files);
       if (show_del_err(e))
-        RUVIDI_alert(0, engine_tr("Could not delete a file that I no longer want to have!"),
+        RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
                      error_str(e), dest, "", t_fatal, __FILE__, __LINE__);
       finished = true;
     } else if (v.transfer) {
@@ -189,7 +189,7 @@ int grab_files() {
         next.retry_files.push_front(h);
         s.wants_file = 1;
         s.retry_time = now + retry_rest_seconds;
-        s.status = engine_tr("Server is not responding normally.");
+        s.status = UTL_translate_string("Server is not responding normally.");
       } else if (r == 1) {
         const int e = extract_and_delete_file(temp, dest, v.sig_want);
         next.kb_downloaded += v.zip_kb;

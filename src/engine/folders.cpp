@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/install_set.h"
-#include "engine/translate.h"
+#include "runtime/translate.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/folder_list.h"
@@ -18,11 +18,11 @@
 
 void make_dir_error(std::string f, int e) {
   RUVIDI_alert(0,
-               engine_tr("I am unable to install or update Velorn. An error occurred while creating "
+               UTL_translate_string("I am unable to install or update Velorn. An error occurred while creating "
                          "new folders. Make sure you are installing to a directory that you have "
                          "access to!"),
-               engine_tr("Error: ") + error_str(e), engine_tr("Install Location: ") + dest_dir_path,
-               engine_tr("Install Path:") + f, t_warning, __FILE__, __LINE__);
+               UTL_translate_string("Error: ") + error_str(e), UTL_translate_string("Install Location: ") + dest_dir_path,
+               UTL_translate_string("Install Path:") + f, t_warning, __FILE__, __LINE__);
 }
 
 namespace {
@@ -128,7 +128,7 @@ void delete_files() {
     if (stg.log_actions) xer << "DELETING  file " << full << ", with result=" << e << ".\n";
     note_deleted_folders(full, folders);
     if (show_del_err(e))
-      RUVIDI_alert(0, engine_tr("Could not delete a file that I no longer want to have!"),
+      RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
                    error_str(e), full, "", t_fatal, __FILE__, __LINE__);
     v.have_it = 0;
     v.sig_have = sig_none;
