@@ -16,16 +16,29 @@
 #include "files/p7z.h"
 #include "files/paths.h"
 #include "files/zip.h"
+#include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "shell/alert.h"
 #include "wizard/install_globals.h"
 #include "wizard/stg.h"
 
+// By default the loop downloads with the program's HTTP client.
 std::function<int(int stream, const std::string& host, const std::string& path,
                   const std::string& local_file)>
-    engine_transport;
-std::function<bool(int stream, int64_t* length, int64_t* received)> engine_transport_progress;
+    engine_transport = [](int stream, const std::string& host, const std::string& path,
+                          const std::string& local_file) {
+      return http.net_check(stream, host, path, local_file);
+    };
+std::function<bool(int stream, int64_t* length, int64_t* received)> engine_transport_progress =
+    [](int stream, int64_t* length, int64_t* received) {
+      http.make_stream_if_needed(stream);
+      const down_class* c = http.streams[stream].get();
+      if (!c) return false;
+      *length = c->expected_len;
+      *received = c->received;
+      return true;
+    };
 std::function<float()> engine_clock = [] { return xtim.real_time; };
 
 namespace {
