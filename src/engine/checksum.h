@@ -7,10 +7,26 @@
 // wizard polls `checksum_directory` once per frame. A quick pass only tests that each file exists.
 #pragma once
 
-struct UTL_worker_threads;
+#include <string>
+
+#include "runtime/worker_threads.h"
 
 // The running pass's pool; null when no pass runs.
 extern UTL_worker_threads* checksum_workers;
+
+// Worker threads of the next pass; 0 (the default) means one per processor.
+extern int checksum_thread_count;
+
+// One task of the pass: the histories [first, end). Writes only `sig_have` and `have_it` of the
+// current version of its own histories, on a worker thread; never reports an error.
+class checksum_task : public UTL_work_task {
+ public:
+  checksum_task(int first, int end, int quick) : first(first), end(end), quick(quick) {}
+  void do_it() override;
+  int check_error(std::string& msg) override;
+
+  int first, end, quick;
+};
 
 // One step of the pass. `counter` is the number of histories handed out so far (0 before the first
 // step; the caller keeps it between steps); `quick` nonzero tests existence only; `progress`

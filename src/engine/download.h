@@ -56,8 +56,8 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
 std::string download_temp_file(int i, const std::string& x);
 
 // ---------------------------------------------------------------- transport
-// The HTTP client as the loop sees it. The network subsystem installs its client here; until then
-// (and in tests) these hooks stand in for it.
+// The HTTP client as the loop sees it: `http` (net/http.h) by default; tests may put a stand-in
+// here.
 
 // Advances the request (host, path) on `stream` into `local_file`: 0 while it runs, 1 when the body
 // arrived complete, 2 when it failed (the next call starts a new request). Empty counts as 2.

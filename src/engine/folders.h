@@ -3,6 +3,7 @@
 // Main thread only.
 #pragma once
 
+#include <set>
 #include <string>
 
 // Creates `dest_dir_path` with its parents, the folder of every file to transfer (parents first)
@@ -19,9 +20,10 @@ void make_dir_error(std::string f, int e);
 // emptied (children before parents). Failures are only logged. Used by the disc flows.
 void delete_files();
 
-// Adds to `deleted_files` every folder between the file `full_path` and `dest_dir_path`.
-void note_deleted_folders(const std::string& full_path);
+// Adds to `folders` every folder between the file `full_path` and `dest_dir_path`, each ending
+// in "/".
+void note_deleted_folders(const std::string& full_path, std::set<std::string>& folders);
 
-// Removes the folders of `deleted_files` that are empty, children before parents, logging each
-// when `stg.log_actions` is set.
-void remove_emptied_folders();
+// Removes the folders of the set that list no visible entry, children before parents (reverse
+// byte order), logging each when `stg.log_actions` is set. A folder holding anything stays.
+void remove_emptied_folders(const std::set<std::string>& folders);

@@ -4,11 +4,11 @@
 #include "engine/install_set.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/stops.h"
+#include "files/xmap.h"
 #include "runtime/globals.h"
+#include "runtime/str_utils.h"
 #include "shell/alert.h"
 #include "wizard/stg.h"
 
@@ -67,28 +67,6 @@ bool ends_with_nocase(const std::string& s, const char* tail) {
   return true;
 }
 
-// A signed decimal of at most nine characters after the sign; anything else is -1. A sign inside
-// the digits counts as the digit value +1 or -1 at its place, as the tile names were always read.
-int tile_number(const std::string& t) {
-  if (t.empty()) return -1;
-  for (char c : t)
-    if (!((c >= '0' && c <= '9') || c == '+' || c == '-')) return -1;
-  int neg = 0;
-  size_t i = 0;
-  if (t[0] == '+' || t[0] == '-') {
-    neg = t[0] == '-';
-    i = 1;
-  }
-  size_t len = t.size() - i;
-  if (len < 1 || len > 9) return -1;
-  int v = 0;
-  for (; i < t.size(); ++i) {
-    int d = t[i] == '+' ? 1 : t[i] == '-' ? -1 : t[i] - '0';
-    v = v * 10 + d;
-  }
-  return neg ? -v : v;
-}
-
 }  // namespace
 
 int is_global_scenery_f(const char* path) {
@@ -109,8 +87,8 @@ int find_sector(int* lon, int* lat, std::string path) {
     size_t slash = path.find_last_of('/', path.size() - 2);
     if (slash != std::string::npos) name = path.substr(slash + 1);
   }
-  int la = (tile_number(name.substr(0, 3)) + 90) / 10;
-  int lo = (tile_number(name.size() > 3 ? name.substr(3, 4) : std::string()) + 180) / 10;
+  int la = (str_to_int(name.substr(0, 3)) + 90) / 10;
+  int lo = (str_to_int(name.size() > 3 ? name.substr(3, 4) : std::string()) + 180) / 10;
   *lat = la;
   *lon = lo;
   return la >= 0 && la < TILE_LAT && lo >= 0 && lo < TILE_LON ? 1 : 0;
@@ -141,148 +119,41 @@ int want_this_f(int h, int vi) {
 
 namespace {
 
-// A scan cursor over the file's bytes with the text rules of the program's data files: blanks
-// are space and tab; CR, LF and NUL end a line.
-struct dir_scan {
-  const char* begin;
-  const char* cur;
-  const char* end;
-
-  static bool blank(char c) { return c == ' ' || c == '\t'; }
-  static bool eol(char c) { return c == '\r' || c == '\n' || c == '\0'; }
-  static bool sep(char c) { return blank(c) || eol(c); }
-
-  void skip_blanks() {
-    while (cur < end && blank(*cur)) ++cur;
-  }
-  void skip_seps() {
-    while (cur < end && sep(*cur)) ++cur;
-  }
-  // The word followed by a blank on the same line; the cursor stays after the word on a match.
-  bool match(const char* word) {
-    skip_blanks();
-    const char* p = cur;
-    const char* q = cur;
-    for (const char* w = word; *w; ++w, ++q)
-      if (q >= end || *q != *w) return false;
-    if (q < end && blank(*q)) {
-      cur = q;
-      return true;
-    }
-    cur = p;
-    return false;
-  }
-  std::string word() {
-    skip_blanks();
-    const char* s = cur;
-    while (cur < end && !sep(*cur)) ++cur;
-    return std::string(s, cur);
-  }
-  // The rest of the line (trailing blanks kept), then on to the next non-empty line.
-  std::string rest_of_line() {
-    skip_blanks();
-    const char* s = cur;
-    while (cur < end && !eol(*cur)) ++cur;
-    std::string out(s, cur);
-    skip_seps();
-    return out;
-  }
-  int number() {
-    int sign = 1;
-    skip_blanks();
-    if (cur < end && *cur == '-') {
-      ++cur;
-      sign = -1;
-    }
-    if (cur < end && *cur == '+') {
-      ++cur;
-      sign = 1;
-    }
-    if (cur >= end || blank(*cur)) return 0;
-    long long v = 0;
-    while (cur < end && !eol(*cur)) {
-      v = v * 10 + (*cur - '0');
-      if (v > 0x7fffffffLL || v < -0x7fffffffLL) v = 0x7fffffffLL;  // keep malformed text defined
-      ++cur;
-      if (cur >= end || blank(*cur)) break;
-    }
-    return int(sign * v);
-  }
-  int line_num() const {
-    int lf = 1, cr = 1;
-    for (const char* p = begin; p < cur; ++p) {
-      if (*p == '\n') ++lf;
-      if (*p == '\r') ++cr;
-    }
-    return lf > cr ? lf : cr;
-  }
-};
-
-// The standard text header with version 1000 and the keyword "INSTALLER"; on success the cursor
-// is on the first byte of the body.
-bool check_installer_header(dir_scan& s) {
-  if (s.begin == s.end) return false;
-  s.cur = s.begin;
-  if (s.end - s.cur > 3 && (unsigned char)s.cur[0] == 0xEF && (unsigned char)s.cur[1] == 0xBB &&
-      (unsigned char)s.cur[2] == 0xBF)
-    s.cur += 3;
-  char letter = s.cur < s.end ? *s.cur++ : 0;
-  while (s.cur < s.end && !dir_scan::eol(*s.cur)) ++s.cur;
-  s.skip_seps();
-  if (letter != 'A' && letter != 'I') return false;
-  int version = s.number();
-  s.skip_blanks();
-  while (s.cur < s.end && !dir_scan::eol(*s.cur)) ++s.cur;
-  s.skip_seps();
-  if (version != 1000) return false;
-  s.skip_blanks();
-  static const char kw[] = "INSTALLER";
-  const char* q = s.cur;
-  for (const char* w = kw; *w; ++w, ++q)
-    if (q >= s.end || *q != *w) return false;
-  if (q < s.end && !dir_scan::sep(*q)) return false;
-  s.cur = q;
-  while (s.cur < s.end && !dir_scan::eol(*s.cur)) ++s.cur;
-  s.skip_seps();
-  return true;
-}
-
-void log_refused_line(const std::string& path, const dir_scan& s, const char* why,
-                      const std::string& text) {
-  xer << "read_directory: " << why << " in " << path << " line " << s.line_num() << ": " << text
-      << "\n";
-  xer.flush();
+// Logs a refused line: the reason with the offending text, then the file, line number and line.
+void log_refused_line(const xmap_class& m, const char* why, const std::string& text) {
+  xer << "read_directory: " << why << ": " << text << "\n";
+  m.TXT_xer_line();
 }
 
 // Reads the body of a directory file into sim_info. False when a line is refused.
-bool read_body(dir_scan& s, const std::string& file_path) {
+bool read_body(xmap_class& m) {
   std::string prefix, prev_path;
   int disk = 0;
-  while (s.cur < s.end) {
-    if (s.match("DIR")) {
-      int line = s.line_num();
-      prefix = s.rest_of_line();
+  while (m.cursor < m.end) {
+    if (m.TXT_str_scan_match("DIR", 0, 0)) {
+      const char* line = m.cursor;
+      m.TXT_str_scan_eoln(&prefix);
       if (!prefix.empty() && !install_path_is_safe(prefix, 1)) {
-        xer << "read_directory: folder outside the copy in " << file_path << " line " << line
-            << ": " << prefix << "\n";
-        xer.flush();
+        m.cursor = line;
+        log_refused_line(m, "folder outside the copy", prefix);
         return false;
       }
-    } else if (s.match("DISK")) {
-      disk = s.number();
-      s.rest_of_line();
-    } else if (s.match("FILE")) {
+    } else if (m.TXT_str_scan_match("DISK", 0, 0)) {
+      disk = m.TXT_int_scan();
+      m.TXT_str_scan_eoln(nullptr);
+    } else if (m.TXT_str_scan_match("FILE", 0, 0)) {
       file_version_struct v;
-      s.number();  // always 0
-      v.platform = s.number();
+      m.TXT_int_scan();  // always 0
+      v.platform = m.TXT_int_scan();
       if (v.platform < 0) v.platform = 0;
       if (v.platform > 6) v.platform = 6;
-      v.version = s.number();
-      v.zip_kb = float(s.number());
-      v.raw_kb = float(s.number());
-      v.sig_want = s.word();
-      dir_scan at_line = s;
-      std::string name = s.rest_of_line();
+      v.version = m.TXT_int_scan();
+      v.zip_kb = float(m.TXT_int_scan());
+      v.raw_kb = float(m.TXT_int_scan());
+      m.TXT_str_scan_space(&v.sig_want);
+      const char* line = m.cursor;
+      std::string name;
+      m.TXT_str_scan_eoln(&name);
       v.disk = disk;
       if (name.find("Earth Orbit Textures") != std::string::npos) continue;
       v.path = prefix + name;
@@ -293,11 +164,13 @@ bool read_body(dir_scan& s, const std::string& file_path) {
         return false;
       }
       if (!install_path_is_safe(v.path, 0)) {
-        log_refused_line(file_path, at_line, "file outside the copy", v.path);
+        m.cursor = line;
+        log_refused_line(m, "file outside the copy", v.path);
         return false;
       }
       if (!install_sig_is_valid(v.sig_want)) {
-        log_refused_line(file_path, at_line, "malformed signature", v.sig_want + " " + v.path);
+        m.cursor = line;
+        log_refused_line(m, "malformed signature", v.sig_want);
         return false;
       }
       v.global_scenery = is_global_scenery_f(v.path.c_str());
@@ -309,7 +182,7 @@ bool read_body(dir_scan& s, const std::string& file_path) {
       prev_path = v.path;
       sim_info.back().push_back(std::move(v));
     } else {
-      s.rest_of_line();
+      m.TXT_str_scan_eoln(nullptr);
     }
   }
   return true;
@@ -325,22 +198,22 @@ int read_directory(const std::string& path, std::string /*status*/) {
   stg.files_to_remove = 0;
   sim_info.clear();
 
-  std::ifstream in(path, std::ios::binary);
-  if (path.empty() || path.back() == '/' || !in) {
+  xmap_class m(path, 0, 0);
+  if (!m.begin) {
+    m.close();
     RUVIDI_alert(0, "I tried to read a directory file that does not exist!", "The file is:", path,
                  "", t_fatal, __FILE__, __LINE__);
     return 2;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  const std::string bytes = buf.str();
-  dir_scan s{bytes.data(), bytes.data(), bytes.data() + bytes.size()};
-
-  if (!check_installer_header(s)) {
+  static const int versions[] = {1000, 0};
+  if (!m.check_file(xmap_kind_text, versions, "INSTALLER", nullptr)) {
+    m.close();
     new_format(path);
     return 2;
   }
-  if (!read_body(s, path)) {
+  const bool ok = read_body(m);
+  m.close();
+  if (!ok) {
     sim_info.clear();
     return 2;
   }

@@ -5,7 +5,7 @@
 
 #include "engine/choose.h"
 #include "engine/stops.h"
-#include "engine/translate.h"
+#include "runtime/translate.h"
 #include "gl/draw.h"
 #include "shell/event.h"
 #include "shell/wins.h"
@@ -33,16 +33,16 @@ int select_alert(std::string path, int gone) {
   if (wins.win_now != win_select) return sel_cancel;
   for (;;) {
     // Translated on every pass, so a language change shows at once.
-    const std::string line1 = engine_tr(gone ? "I am about to DELETE:" : "I am about to install:");
-    const std::string line2 = engine_tr(
+    const std::string line1 = UTL_translate_string(gone ? "I am about to DELETE:" : "I am about to install:");
+    const std::string line2 = UTL_translate_string(
         gone ? "because we no longer use this file, but it appears you have modified it. What to do?"
              : "but it appears you have modified this file. What to do?");
-    const std::string a1 = engine_tr(gone ? "DELETE THE OLD FILE" : "OVERWRITE THE OLD FILE");
-    const std::string a2 = engine_tr("KEEP THE OLD FILE");
-    const std::string a4 = engine_tr(gone ? "DELETE EVERY OLD FILE IN THIS DIRECTORY"
+    const std::string a1 = UTL_translate_string(gone ? "DELETE THE OLD FILE" : "OVERWRITE THE OLD FILE");
+    const std::string a2 = UTL_translate_string("KEEP THE OLD FILE");
+    const std::string a4 = UTL_translate_string(gone ? "DELETE EVERY OLD FILE IN THIS DIRECTORY"
                                           : "OVERWRITE EVERY OLD FILE IN THIS DIRECTORY");
-    const std::string a5 = engine_tr("KEEP EVERY OLD FILE IN THIS DIRECTORY");
-    const std::string a3 = engine_tr("CANCEL THE WHOLE INSTALLATION!");
+    const std::string a5 = UTL_translate_string("KEEP EVERY OLD FILE IN THIS DIRECTORY");
+    const std::string a3 = UTL_translate_string("CANCEL THE WHOLE INSTALLATION!");
 
     OGL_plot_back_col();
     BTN_fillwin(1, 24);

@@ -1,7 +1,7 @@
 // The two stops of an update: a newer updater, and files newer than this updater understands.
 #include "engine/stops.h"
 
-#include "engine/translate.h"
+#include "runtime/translate.h"
 #include "shell/alert.h"
 #include "shell/app.h"
 #include "shell/url.h"
@@ -11,8 +11,8 @@ std::string engine_download_page = "https://www.velorn.example/downloads/";
 std::string engine_site_name = "www.velorn.example";
 
 void new_installer(std::string page) {
-  RUVIDI_alert(0, engine_tr("There is a newer version of the Velorn web updater available."),
-               engine_tr("I will take you to the web page where you can downoad it."), "", "",
+  RUVIDI_alert(0, UTL_translate_string("There is a newer version of the Velorn web updater available."),
+               UTL_translate_string("I will take you to the web page where you can downoad it."), "", "",
                t_warning, __FILE__, __LINE__);
   go_to_URL(page);  // opens http(s) addresses only
   app_done = 1;
@@ -20,10 +20,10 @@ void new_installer(std::string page) {
 
 void new_format(std::string path) {
   RUVIDI_alert(0,
-               engine_tr("OK I am checking the Quorrel servers and I am finding file formats that "
+               UTL_translate_string("OK I am checking the Quorrel servers and I am finding file formats that "
                          "are newer than I can understand!"),
-               engine_tr("In other words, you need to get a new installer!"),
-               engine_tr("No problem... grab it at the download section of " + engine_site_name +
+               UTL_translate_string("In other words, you need to get a new installer!"),
+               UTL_translate_string("No problem... grab it at the download section of " + engine_site_name +
                          "."),
                path, t_warning, __FILE__, __LINE__);
   go_to_URL(engine_download_page);

@@ -15,12 +15,21 @@
 
 UTL_cmdline cmdline;
 
+namespace {
+// Credentials given as preference overrides must never reach the log file, which users attach
+// to support requests: their values are echoed as a row of asterisks.
+bool is_secret_option(const std::string& name) {
+  return name == "--pref:_auth_password" || name == "--pref:_auth_user";
+}
+}  // namespace
+
 void UTL_cmdline::add_option(const std::string& name, const std::string& value) {
+  const std::string shown = is_secret_option(name) && !value.empty() ? "********" : value;
   if (opts.count(name))
-    xer << "WARNING: command line option " << name << "=" << value << "used twice.\n";
+    xer << "WARNING: command line option " << name << "=" << shown << "used twice.\n";
   opts[name] = value;
   xer << "     '" << name;
-  if (!value.empty()) xer << "'='" << value;
+  if (!value.empty()) xer << "'='" << shown;
   xer << "'\n";
 }
 

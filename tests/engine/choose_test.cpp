@@ -4,6 +4,7 @@
 #include "engine/sizes.h"
 #include "engine_fixture.h"
 #include "runtime/globals.h"
+#include "shell/app.h"
 
 namespace {
 
@@ -253,4 +254,32 @@ TEST_F(ChooseTest, StgFieldNamesShareStorage) {
   EXPECT_EQ(stg.file_action, 2);
   stg.file_progress = -0.01f;
   EXPECT_FLOAT_EQ(stg.file_fraction, -0.01f);
+}
+
+TEST_F(ChooseTest, QuestionsAnswerCancelWhenTheirWindowCannotOpen) {
+  select_alert_source = nullptr;
+  add_file("x", {sig('c')}, sig('m'));
+  EXPECT_EQ(select_alert(dest_dir_path + "x", 0), sel_cancel);
+  EXPECT_EQ(choose_files(), 0);
+  EXPECT_EQ(abort_alert("Stop?", "Stop", "the update.", "Continue", "the update process."), 3);
+  abort_alert_source = [](const std::string& q) { return q == "Stop?" ? 1 : 0; };
+  EXPECT_EQ(abort_alert("Stop?", "Stop", "", "Continue", ""), 1);
+}
+
+TEST_F(ChooseTest, StopsOpenOnlyWebAddresses) {
+  app_done = 0;
+  new_installer("https://www.velorn.example/new updater");
+  EXPECT_EQ(app_done, 1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://www.velorn.example/new updater");
+  for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "/usr/bin/xterm",
+                          "http://x\n-e", ""}) {
+    app_done = 0;
+    new_installer(bad);
+    EXPECT_EQ(app_done, 1) << bad;
+  }
+  EXPECT_EQ(opened.size(), 1u);
+  app_done = 0;
+  EXPECT_EQ(url_is_web_address("HTTP://Example.org/"), 1);
+  EXPECT_EQ(url_is_web_address("ftp://example.org/"), 0);
 }

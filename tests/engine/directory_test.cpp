@@ -1,6 +1,7 @@
 // The install directory file reader and the queries on the install set.
 #include "engine/sizes.h"
 #include "engine_fixture.h"
+#include "runtime/globals.h"
 #include "shell/app.h"
 
 using DirectoryTest = EngineTest;
@@ -239,4 +240,15 @@ TEST_F(DirectoryTest, WantThisFollowsTargetAndFilter) {
   set_install_filter(0, 1);
   EXPECT_EQ(want_this_f(0, 0), 0);
   EXPECT_EQ(want_this_f(7, 0), 1);
+}
+
+TEST_F(DirectoryTest, RefusedLineIsLoggedWithItsPlace) {
+  std::string log_path = dir + "log.txt";
+  xer.open(log_path);
+  std::string p = write_dir(file_line(0, 1, 1, 1, sig('a'), "fine") + "DIR Resources/../../\n");
+  EXPECT_EQ(read_directory(p, ""), 2);
+  xer.close();
+  std::string text = read_text_file(log_path);
+  EXPECT_NE(text.find("folder outside the copy: Resources/../../\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(p + ":6\nDIR Resources/../../\n"), std::string::npos) << text;
 }

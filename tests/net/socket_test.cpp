@@ -188,3 +188,16 @@ TEST(UdpSocket, PortInUseFailsAndLeavesNoDescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UdpSocketDeath, ReadWithoutDescriptorIsACrashAlert) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  NETKSocketUDP u;
+  char buf[4];
+  uint32_t a;
+  uint16_t p;
+  EXPECT_DEATH(u.ReadData(buf, sizeof buf, &a, &p), "Bad mWinSocket!");
+}
+
+}  // namespace

@@ -82,6 +82,21 @@ TEST(Cmdline, RepeatedOptionWarnsOnceAndLaterValueWins) {
             "     '--lang'='de'\n");
 }
 
+TEST(Cmdline, CredentialOverridesAreUsedButNeverLogged) {
+  LogCapture log;
+  UTL_cmdline c;
+  const char* argv[] = {"prog", "--pref:_auth_user=alice", "--pref:_auth_password=p@ss w0rd",
+                        "--pref:_auth_password=second secret"};
+  c.init_unix(4, argv);
+  EXPECT_EQ(c.get_option("--pref:_auth_user"), "alice");
+  EXPECT_EQ(c.get_option("--pref:_auth_password"), "second secret");
+  const std::string text = log.text();
+  EXPECT_EQ(text.find("alice"), std::string::npos) << text;
+  EXPECT_EQ(text.find("p@ss"), std::string::npos) << text;
+  EXPECT_EQ(text.find("second secret"), std::string::npos) << text;
+  EXPECT_NE(text.find("'--pref:_auth_password'='********'"), std::string::npos) << text;
+}
+
 TEST(Cmdline, OneStringForm) {
   LogCapture log;
   UTL_cmdline c;

@@ -1,0 +1,214 @@
+// The download loop: one polled HTTP stream per server, fed with the files of the install set in
+// order, failed files first; each arrived file is unpacked into place and checked.
+//
+// A step is bounded by the number of servers: no stream waits for data. Unpacking runs inside the
+// step on the main thread, so one large archive delays that frame.
+#include "engine/download.h"
+
+#include <algorithm>
+
+#include "engine/folders.h"
+#include "engine/install_set.h"
+#include "runtime/translate.h"
+#include "files/file_errors.h"
+#include "files/file_ops.h"
+#include "files/md5.h"
+#include "files/p7z.h"
+#include "files/paths.h"
+#include "files/zip.h"
+#include "net/http.h"
+#include "runtime/globals.h"
+#include "runtime/xtim.h"
+#include "shell/alert.h"
+#include "wizard/install_globals.h"
+#include "wizard/stg.h"
+
+// By default the loop downloads with the program's HTTP client.
+std::function<int(int stream, const std::string& host, const std::string& path,
+                  const std::string& local_file)>
+    engine_transport = [](int stream, const std::string& host, const std::string& path,
+                          const std::string& local_file) {
+      return http.net_check(stream, host, path, local_file);
+    };
+std::function<bool(int stream, int64_t* length, int64_t* received)> engine_transport_progress =
+    [](int stream, int64_t* length, int64_t* received) {
+      http.make_stream_if_needed(stream);
+      const down_class* c = http.streams[stream].get();
+      if (!c) return false;
+      *length = c->expected_len;
+      *received = c->received;
+      return true;
+    };
+std::function<float()> engine_clock = [] { return xtim.real_time; };
+
+namespace {
+
+enum { first_download_stream = 3 };
+const float retry_rest_seconds = 30.0f;
+
+bool ends_with(const std::string& s, const char* tail) {
+  const size_t n = std::char_traits<char>::length(tail);
+  return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Received share of the stream's current reply: 0 without a connection, -0.01 while the reply
+// gave no length. 64-bit arithmetic: a reply may exceed 21 MB, where bytes x 100 overflows int.
+float stream_fraction(int stream) {
+  int64_t length = -1, received = 0;
+  if (!engine_transport_progress || !engine_transport_progress(stream, &length, &received))
+    return 0.0f;
+  if (length == -1) return -0.01f;
+  if (length <= 0) return 0.0f;
+  return float(received * 100 / length) * 0.01f;
+}
+
+}  // namespace
+
+std::string download_temp_file(int i, const std::string& x) {
+  return temp_path + std::to_string(i) + x;
+}
+
+void next_class::reset_all_streams() {
+  // Only the streams' own temporary files go: the copy itself is never touched here.
+  const int n = int(sim_info.size());
+  if (!temp_path.empty())
+    for (int i = 0; i < int(streams.size()); ++i)
+      if (streams[i].file < n) delete_file(download_temp_file(i, suffix_for_file(streams[i].file)));
+  next_file = 0;
+  retry_files.clear();
+  streams.clear();
+  reset_time = engine_clock();
+  kb_in_flight = 0;
+  kb_downloaded = 0;
+  kb_installed = 0;
+}
+
+int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want) {
+  std::string folder;
+  get_path_with_path(folder, dst);
+  int e;
+  if (ends_with(src, ".7z"))
+    e = p7z_to_file(src, folder, nullptr, 0);
+  else if (ends_with(src, ".zip"))
+    e = zip_to_file(src, folder, nullptr, 0);
+  else
+    e = copy_file(src, dst);
+
+  std::string why = error_str(e);
+  if (e == 0 && sig_want.size() == 32) {
+    // What was unpacked must be what the set published; anything else is a failed install.
+    std::string got = sig_none;
+    calc_file_md5(dst, got);
+    if (got != sig_want) {
+      e = EIO;
+      why = UTL_translate_string("The installed file does not match its published checksum.");
+      xer << "EXTRACTED file " << dst << " has signature " << got << ", wanted " << sig_want
+          << ".\n";
+    }
+  }
+  if (e != 0) {
+    stg.install_error = 1;
+    RUVIDI_alert(0, UTL_translate_string("The installer cannot extract a file."), UTL_translate_string("Error: ") + why,
+                 UTL_translate_string("Compressed File: ") + src, UTL_translate_string("Destination: ") + dst, t_warning,
+                 __FILE__, __LINE__);
+  }
+  int x = 0;
+  if (dst.find("Contents/MacOS/") != std::string::npos) x = make_file_executable(dst);
+  if (stg.log_actions) {
+    xer << "EXPANDING file " << dst << ", with result=" << e << ".\n";
+    xer << "CHMODING  file " << dst << ", with result=" << x << ".\n";
+  }
+  delete_file(src);
+  return e;
+}
+
+int grab_files() {
+  const int n = int(sim_info.size());
+  const float now = engine_clock();
+  next.kb_in_flight = 0;
+  for (next_class::stream_info& s : next.streams) s.kb_current = 0;
+
+  for (int i = 0; i < int(servers.size()); ++i) {
+    if (i < int(next.streams.size()) && now < next.streams[i].retry_time) continue;  // resting
+    if (i >= int(next.streams.size())) {
+      next_class::stream_info fresh;
+      fresh.retry_time = now;
+      next.streams.resize(i + 1, fresh);
+    }
+    next_class::stream_info& s = next.streams[i];
+    if (s.wants_file) {
+      if (!next.retry_files.empty()) {
+        s.file = next.retry_files.front();
+        next.retry_files.pop_front();
+      } else {
+        s.file = next.next_file;
+        next.next_file = std::min(next.next_file + 1, n);
+      }
+      s.wants_file = 0;
+    }
+    if (s.file >= n) continue;  // this stream has run past the end
+
+    const int h = s.file;
+    file_version_struct& v = sim_info[h].back();
+    const std::string x = suffix_for_file(h);
+    const std::string request = servers[i].folder + v.path + x;
+    const std::string temp = download_temp_file(i, x);
+    const std::string dest = dest_dir_path + v.path;
+    crnt_file_name = request.substr(request.rfind('/') + 1);
+    if (path_has_no_file(v.path))
+      RUVIDI_alert(0, "I am working through the list and found a path that has no file!",
+                   "This is impossible to download or delete!", "It is:", v.path, t_fatal,
+                   __FILE__, __LINE__);
+
+    bool finished = false;
+    if (!install_path_is_safe(v.path, 0)) {
+      // The reader refuses such paths; a model built elsewhere must not reach outside the copy.
+      xer << "grab_files: skipping a path outside the copy: " << v.path << "\n";
+      finished = true;
+    } else if (v.delete_it) {
+      stg.file_action = 0;
+      const int e = delete_file(dest);
+      if (stg.log_actions)
+        xer << "now we want to nuke a file: DELETING  file " << dest << ", with result=" << e
+            << ".\n";
+      note_deleted_folders(dest, deleted_files);
+      if (show_del_err(e))
+        RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
+                     error_str(e), dest, "", t_fatal, __FILE__, __LINE__);
+      finished = true;
+    } else if (v.transfer) {
+      stg.file_action = 1;
+      const int stream = i + first_download_stream;
+      const int r = engine_transport ? engine_transport(stream, servers[i].host, request, temp) : 2;
+      if (r == 0) {
+        const float f = stream_fraction(stream);
+        stg.file_fraction = f;
+        next.kb_in_flight += f * v.zip_kb;
+        s.kb_current += f * v.zip_kb;
+      } else if (r == 2) {
+        next.retry_files.push_front(h);
+        s.wants_file = 1;
+        s.retry_time = now + retry_rest_seconds;
+        s.status = UTL_translate_string("Server is not responding normally.");
+      } else if (r == 1) {
+        const int e = extract_and_delete_file(temp, dest, v.sig_want);
+        next.kb_downloaded += v.zip_kb;
+        s.kb_done += v.zip_kb;
+        if (e == 0) {
+          v.have_it = 1;
+          next.kb_installed += v.raw_kb;
+        }
+        finished = true;
+      }
+    } else {
+      stg.file_action = v.have_it ? 2 : 3;
+      finished = true;
+    }
+    if (finished) s.wants_file = 1;
+  }
+
+  for (const next_class::stream_info& s : next.streams)
+    if (s.file < n) return stg.install_error;
+  remove_emptied_folders(deleted_files);
+  return 1;
+}

@@ -1,0 +1,296 @@
+// The download loop with a scripted transport and an injected clock.
+#include <sys/stat.h>
+
+#include "engine/download.h"
+#include "engine/folders.h"
+#include "engine_fixture.h"
+#include "files/md5.h"
+#include "files/zip.h"
+#include "runtime/globals.h"
+#include "scripted_transport.h"
+
+namespace {
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+std::string md5_of_text(const std::string& folder, const std::string& text) {
+  std::string p = folder + "md5-probe";
+  write_text_file(p, text);
+  std::string s;
+  calc_file_md5(p, s);
+  std::remove(p.c_str());
+  return s;
+}
+
+}  // namespace
+
+class DownloadTest : public EngineTest {
+ protected:
+  ScriptedTransport net;
+  float now = 100.0f;
+  std::string log_path;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    sim_info.reserve(64);
+    net.root = dir + "www";
+    net.install();
+    engine_clock = [this] { return now; };
+    run_command("mkdir -p '" + dest_dir_path + "' '" + temp_path + "' '" + net.root + "'");
+    servers.clear();
+    log_path = dir + "log.txt";
+    xer.open(log_path);
+    stg.file_action = 3;
+  }
+  void TearDown() override {
+    ScriptedTransport::uninstall();
+    engine_clock = [] { return 0.0f; };
+    servers.clear();
+    next = next_class();
+    xer.close();
+    EngineTest::TearDown();
+  }
+
+  void add_server(const std::string& host) {
+    servers.push_back({host, "/sets/v2/", host});
+    run_command("mkdir -p '" + net.root + "/" + host + "/sets/v2'");
+  }
+  // Publishes `text` as the file `path` of the set on `host`: zipped unless under
+  // "Global Scenery". Returns the history's current version with transfer set.
+  file_version_struct& publish(const std::string& host, const std::string& path,
+                               const std::string& text) {
+    std::string staging = dir + "staging/" + path;
+    run_command("mkdir -p \"$(dirname '" + staging + "')\"");
+    write_text_file(staging, text);
+    std::string served = net.root + "/" + host + "/sets/v2/" + path;
+    run_command("mkdir -p \"$(dirname '" + served + "')\"");
+    if (path.find("Global Scenery") != std::string::npos)
+      run_command("cp '" + staging + "' '" + served + "'");
+    else
+      EXPECT_EQ(file_to_zip(staging, served + ".zip"), 0);
+    return add_version(path, text, 1);
+  }
+  file_version_struct& add_version(const std::string& path, const std::string& text, int transfer) {
+    file_version_struct v;
+    v.path = path;
+    v.sig_want = md5_of_text(dir, text);
+    v.zip_kb = 10;
+    v.raw_kb = 20;
+    v.transfer = transfer;
+    sim_info.push_back({v});
+    return sim_info.back().back();
+  }
+  // Runs steps until grab_files returns nonzero; returns the number of steps.
+  int run_loop(int limit = 1000) {
+    for (int step = 1; step <= limit; ++step)
+      if (grab_files()) return step;
+    return -1;
+  }
+  std::string log() {
+    xer.flush();
+    return read_text_file(log_path);
+  }
+};
+
+TEST_F(DownloadTest, NoServersFinishesAtOnce) {
+  add_version("a", "a", 1);
+  add_version("b", "b", 0).delete_it = 1;
+  write_text_file(dest_dir_path + "b", "b");
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 1);
+  EXPECT_TRUE(net.calls.empty());
+  EXPECT_TRUE(exists(dest_dir_path + "b"));
+}
+
+TEST_F(DownloadTest, StreamsTakeFilesInOrderAndRunPastTheEnd) {
+  for (const char* h : {"s0", "s1", "s2"}) add_server(h);
+  for (int i = 0; i < 10; ++i) add_version("f" + std::to_string(i), "x", 0).have_it = i % 2;
+  next.reset_all_streams();
+  for (int step = 1; step <= 3; ++step) {
+    EXPECT_EQ(grab_files(), 0);
+    EXPECT_EQ(next.next_file, 3 * step);
+  }
+  EXPECT_EQ(grab_files(), 0);  // stream 0 takes file 9, the others run past the end
+  EXPECT_EQ(next.streams[0].file, 9);
+  EXPECT_EQ(next.streams[1].file, 10);
+  EXPECT_EQ(next.streams[2].file, 10);
+  EXPECT_EQ(stg.file_action, 2);  // file 9 is installed already: skipped
+  EXPECT_EQ(grab_files(), 1);
+  EXPECT_TRUE(net.calls.empty());
+}
+
+TEST_F(DownloadTest, FailedFileGoesToTheRetryQueueAndItsServerRests) {
+  add_server("s0");
+  add_server("s1");
+  for (int i = 0; i < 6; ++i) publish("s0", "d/f" + std::to_string(i), "content " + std::to_string(i));
+  run_command("cp -r '" + net.root + "/s0/sets' '" + net.root + "/s1/'");
+  run_command("mkdir -p '" + dest_dir_path + "d'");
+  // Step 1: s0 gets f0, s1 gets f1 (done). Step 2: f2 on s0 done, f3 on s1 fails.
+  net.script[4] = {ScriptedTransport::done, ScriptedTransport::failed};
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_EQ(grab_files(), 0);
+  ASSERT_EQ(next.retry_files.size(), 1u);
+  EXPECT_EQ(next.retry_files.front(), 3);
+  EXPECT_EQ(next.streams[1].retry_time, now + 30);
+  EXPECT_EQ(next.streams[1].status, "Server is not responding normally.");
+  // Step 3: the free stream of the other server takes file 3 before any new file.
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_EQ(net.calls.back().stream, 3);
+  EXPECT_EQ(net.calls.back().path, "/sets/v2/d/f3.zip");
+  EXPECT_TRUE(next.retry_files.empty());
+  size_t calls_before = net.calls.size();
+  // While s1 rests, only s0 works.
+  now += 29.9f;
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_EQ(net.calls.size(), calls_before + 1);
+  EXPECT_EQ(net.calls.back().stream, 3);
+  now += 0.2f;
+  EXPECT_EQ(run_loop(), 2);
+  for (int i = 0; i < 6; ++i) {
+    std::string p = dest_dir_path + "d/f" + std::to_string(i);
+    EXPECT_EQ(read_text_file(p), "content " + std::to_string(i)) << p;
+    EXPECT_EQ(sim_info[i].back().have_it, 1);
+  }
+  EXPECT_FLOAT_EQ(next.kb_downloaded, 60);
+  EXPECT_FLOAT_EQ(next.kb_installed, 120);
+  EXPECT_FLOAT_EQ(next.streams[0].kb_done + next.streams[1].kb_done, 60);
+  EXPECT_FALSE(exists(temp_path + "0.zip"));
+  EXPECT_FALSE(exists(temp_path + "1.zip"));
+}
+
+TEST_F(DownloadTest, ProgressOfARunningDownload) {
+  add_server("s0");
+  file_version_struct& v = publish("s0", "big", "payload");
+  v.zip_kb = 50000;
+  net.script[3] = {ScriptedTransport::running, ScriptedTransport::running,
+                   ScriptedTransport::running};
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 0);  // no length given yet
+  EXPECT_FLOAT_EQ(stg.file_fraction, -0.01f);
+  EXPECT_EQ(stg.file_action, 1);
+  EXPECT_EQ(crnt_file_name, "big.zip");
+  // A 3 GB reply: bytes x 100 needs 64 bits.
+  net.length = 3000000000LL;
+  net.received = 1500000000LL;
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_FLOAT_EQ(stg.file_fraction, 0.5f);
+  EXPECT_FLOAT_EQ(next.kb_in_flight, 25000);
+  EXPECT_FLOAT_EQ(next.streams[0].kb_current, 25000);
+  net.length = 0;  // a zero length never divides
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_FLOAT_EQ(stg.file_fraction, 0.0f);
+  EXPECT_EQ(run_loop(), 2);
+  EXPECT_EQ(read_text_file(dest_dir_path + "big"), "payload");
+}
+
+TEST_F(DownloadTest, GlobalSceneryIsFetchedUnpackedAndCopied) {
+  add_server("s0");
+  add_server("s1");
+  add_version("first", "x", 0);
+  publish("s1", "Global Scenery/P/+40-120.dsf", "tile bytes");
+  run_command("mkdir -p '" + dest_dir_path + "Global Scenery/P'");
+  next.reset_all_streams();
+  EXPECT_EQ(run_loop(), 2);
+  ASSERT_EQ(net.calls.size(), 1u);
+  EXPECT_EQ(net.calls[0].stream, 4);
+  EXPECT_EQ(net.calls[0].host, "s1");
+  EXPECT_EQ(net.calls[0].path, "/sets/v2/Global Scenery/P/+40-120.dsf");
+  EXPECT_EQ(net.calls[0].local, temp_path + "1");
+  EXPECT_EQ(read_text_file(dest_dir_path + "Global Scenery/P/+40-120.dsf"), "tile bytes");
+  EXPECT_FALSE(exists(temp_path + "1"));
+}
+
+TEST_F(DownloadTest, FailedExtractionEndsTheLoopAndIsNotInstalled) {
+  add_server("s0");
+  add_version("broken", "wanted", 1);
+  add_version("later", "later", 1);
+  write_text_file(net.root + "/s0/sets/v2/broken.zip", "this is no zip archive");
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 1);  // ends the caller's loop although a file remains
+  EXPECT_EQ(stg.install_error, 1);
+  EXPECT_EQ(sim_info[0].back().have_it, 0);
+  EXPECT_FLOAT_EQ(next.kb_installed, 0);
+  EXPECT_FALSE(exists(temp_path + "0.zip"));
+  EXPECT_FALSE(exists(dest_dir_path + "later"));
+  EXPECT_NE(log().find("The installer cannot extract a file."), std::string::npos);
+}
+
+TEST_F(DownloadTest, UnpackedFileMustMatchItsSignature) {
+  add_server("s0");
+  file_version_struct& v = publish("s0", "checked", "what the server really holds");
+  v.sig_want = sig('0');  // the directory promised something else
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 1);
+  EXPECT_EQ(stg.install_error, 1);
+  EXPECT_EQ(v.have_it, 0);
+  EXPECT_FLOAT_EQ(next.kb_installed, 0);
+  EXPECT_NE(log().find("does not match its published checksum"), std::string::npos);
+}
+
+TEST_F(DownloadTest, DeletionsAndTheCleanUpOrder) {
+  stg.log_actions = 1;
+  add_server("s0");
+  run_command("mkdir -p '" + dest_dir_path + "a/b' '" + dest_dir_path + "a/c'");
+  write_text_file(dest_dir_path + "a/b/x", "x");
+  write_text_file(dest_dir_path + "a/c/y", "y");
+  add_version("a/b/x", "x", 0).delete_it = 1;
+  add_version("a/c/y", "y", 0).delete_it = 1;
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_EQ(stg.file_action, 0);
+  EXPECT_EQ(grab_files(), 0);
+  std::set<std::string> want = {dest_dir_path + "a/", dest_dir_path + "a/b/", dest_dir_path + "a/c/"};
+  EXPECT_EQ(deleted_files, want);
+  EXPECT_EQ(grab_files(), 1);
+  EXPECT_FALSE(exists(dest_dir_path + "a"));
+  std::string text = log();
+  EXPECT_NE(text.find("now we want to nuke a file: DELETING  file " + dest_dir_path +
+                      "a/b/x, with result=0.\n"),
+            std::string::npos);
+  size_t c = text.find("cleanup: DELETING  file " + dest_dir_path + "a/c/, with result=0.\n");
+  size_t b = text.find("cleanup: DELETING  file " + dest_dir_path + "a/b/, with result=0.\n");
+  size_t a = text.find("cleanup: DELETING  file " + dest_dir_path + "a/, with result=0.\n");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(c, b);
+  EXPECT_LT(b, a);
+}
+
+TEST_F(DownloadTest, FilesInContentsMacOSBecomeExecutable) {
+  stg.log_actions = 1;
+  add_server("s0");
+  publish("s0", "Velorn.app/Contents/MacOS/Velorn", "#!/bin/sh\n");
+  run_command("mkdir -p '" + dest_dir_path + "Velorn.app/Contents/MacOS'");
+  next.reset_all_streams();
+  EXPECT_EQ(run_loop(), 2);
+  struct stat st;
+  ASSERT_EQ(stat((dest_dir_path + "Velorn.app/Contents/MacOS/Velorn").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  std::string dst = dest_dir_path + "Velorn.app/Contents/MacOS/Velorn";
+  EXPECT_NE(log().find("EXPANDING file " + dst + ", with result=0.\nCHMODING  file " + dst +
+                       ", with result=0.\n"),
+            std::string::npos);
+}
+
+TEST_F(DownloadTest, ResetRemovesOnlyTheStreamsOwnTemporaryFiles) {
+  add_server("s0");
+  file_version_struct& v = publish("s0", "f", "f");
+  (void)v;
+  write_text_file(dest_dir_path + "f.zip", "a file of the user's copy");
+  net.script[3] = {ScriptedTransport::running};
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 0);
+  write_text_file(temp_path + "0.zip", "partial");
+  next.kb_downloaded = 5;
+  now = 200;
+  next.reset_all_streams();
+  EXPECT_FALSE(exists(temp_path + "0.zip"));
+  EXPECT_TRUE(exists(dest_dir_path + "f.zip"));
+  EXPECT_TRUE(next.streams.empty());
+  EXPECT_EQ(next.next_file, 0);
+  EXPECT_FLOAT_EQ(next.reset_time, 200);
+  EXPECT_FLOAT_EQ(next.kb_downloaded, 0);
+}
