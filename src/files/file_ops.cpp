@@ -176,7 +176,10 @@ int copy_file(const std::string& source, const std::string& destination) {
   std::string folder;
   get_path_with_path(folder, dst);
   std::string leaf = dst.substr(folder.size());
-  std::string tmpl = folder + "." + leaf + ".velorn-XXXXXX";
+  // The leaf is cut in the temporary name so that a destination name at the file system's
+  // 255-byte limit still leaves room for the dot and the suffix.
+  const size_t kLeafInTempName = 200;
+  std::string tmpl = folder + "." + leaf.substr(0, kLeafInTempName) + ".velorn-XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int out = mkostemp(name.data(), O_CLOEXEC);
