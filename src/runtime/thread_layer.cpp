@@ -59,7 +59,14 @@ void THREAD_init() {
 
 int THREAD_pool_size(int processors, int threaded_ogl, const char* num_workers_option) {
   int n = processors;
-  if (num_workers_option) n = std::atoi(num_workers_option) + 1;
+  if (num_workers_option) {
+    // Read as atoi would, but a number beyond the pool's range is clamped before the + 1, so a
+    // huge value cannot overflow.
+    long v = std::strtol(num_workers_option, nullptr, 10);
+    if (v > 1000) v = 1000;
+    if (v < -1000) v = -1000;
+    n = static_cast<int>(v) + 1;
+  }
   if (!threaded_ogl) return 0;
   n -= 1;
   if (n < 1) n = 1;
