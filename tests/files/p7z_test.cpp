@@ -11,6 +11,7 @@
 
 #include "archive_fixture.h"
 #include "files/p7z.h"
+#include "support/temp_dir.h"
 
 using namespace archive_fixture;
 
@@ -19,7 +20,6 @@ namespace {
 class P7zTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = make_temp_dir("p7z");
     ASSERT_FALSE(root.empty());
     src = root + "/src";
     dest = root + "/dest/";
@@ -30,7 +30,6 @@ class P7zTest : public ::testing::Test {
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     spit(outside + "/victim", "precious");
   }
-  void TearDown() override { run_command("rm -rf '" + root + "'"); }
 
   // Packs the named items of src (relative names, as 7zz will store them).
   void pack(const std::string& items, const std::string& options = "") {
@@ -43,7 +42,9 @@ class P7zTest : public ::testing::Test {
         << out;
   }
 
-  std::string root, src, dest, outside, arc;
+  TempDir tmp{"p7z"};
+  const std::string root = tmp.path;
+  std::string src, dest, outside, arc;
 };
 
 TEST_F(P7zTest, FilesOfSolidAndPlainArchivesComeOutWhole) {

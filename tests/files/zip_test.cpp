@@ -13,6 +13,7 @@
 
 #include "archive_fixture.h"
 #include "files/zip.h"
+#include "support/temp_dir.h"
 
 using namespace archive_fixture;
 
@@ -21,7 +22,6 @@ namespace {
 class ZipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = make_temp_dir("zip");
     ASSERT_FALSE(root.empty());
     dest = root + "/dest/";
     outside = root + "/outside";
@@ -30,7 +30,6 @@ class ZipTest : public ::testing::Test {
     ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
     spit(outside + "/victim", "precious");
   }
-  void TearDown() override { run_command("rm -rf '" + root + "'"); }
 
   // Nothing outside the destination changed.
   void expect_outside_intact() {
@@ -46,7 +45,9 @@ class ZipTest : public ::testing::Test {
     for (const std::string& n : tree(dest)) EXPECT_EQ(n.find(".velorn-"), std::string::npos) << n;
   }
 
-  std::string root, dest, outside, zip;
+  TempDir tmp{"zip"};
+  const std::string root = tmp.path;
+  std::string dest, outside, zip;
 };
 
 // --------------------------------------------------------------------------- round trips
