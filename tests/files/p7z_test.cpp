@@ -11,24 +11,20 @@
 
 #include "archive_fixture.h"
 #include "files/p7z.h"
-#include "support/temp_dir.h"
 
 using namespace archive_fixture;
 
 namespace {
 
-class P7zTest : public ::testing::Test {
+class P7zTest : public ExtractTest {
  protected:
+  P7zTest() : ExtractTest("p7z") {}
   void SetUp() override {
-    ASSERT_FALSE(root.empty());
+    ExtractTest::SetUp();
+    if (HasFatalFailure()) return;
     src = root + "/src";
-    dest = root + "/dest/";
-    outside = root + "/outside";
     arc = root + "/a.7z";
     ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
-    spit(outside + "/victim", "precious");
   }
 
   // Packs the named items of src (relative names, as 7zz will store them).
@@ -42,9 +38,7 @@ class P7zTest : public ::testing::Test {
         << out;
   }
 
-  TempDir tmp{"p7z"};
-  const std::string root = tmp.path;
-  std::string src, dest, outside, arc;
+  std::string src, arc;
 };
 
 TEST_F(P7zTest, FilesOfSolidAndPlainArchivesComeOutWhole) {

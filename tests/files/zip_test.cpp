@@ -13,22 +13,17 @@
 
 #include "archive_fixture.h"
 #include "files/zip.h"
-#include "support/temp_dir.h"
 
 using namespace archive_fixture;
 
 namespace {
 
-class ZipTest : public ::testing::Test {
+class ZipTest : public ExtractTest {
  protected:
+  ZipTest() : ExtractTest("zip") {}
   void SetUp() override {
-    ASSERT_FALSE(root.empty());
-    dest = root + "/dest/";
-    outside = root + "/outside";
+    ExtractTest::SetUp();
     zip = root + "/a.zip";
-    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
-    spit(outside + "/victim", "precious");
   }
 
   // Nothing outside the destination changed.
@@ -45,9 +40,7 @@ class ZipTest : public ::testing::Test {
     for (const std::string& n : tree(dest)) EXPECT_EQ(n.find(".velorn-"), std::string::npos) << n;
   }
 
-  TempDir tmp{"zip"};
-  const std::string root = tmp.path;
-  std::string dest, outside, zip;
+  std::string zip;
 };
 
 // --------------------------------------------------------------------------- round trips
