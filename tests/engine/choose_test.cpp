@@ -283,3 +283,34 @@ TEST_F(ChooseTest, StopsOpenOnlyWebAddresses) {
   EXPECT_EQ(url_is_web_address("HTTP://Example.org/"), 1);
   EXPECT_EQ(url_is_web_address("ftp://example.org/"), 0);
 }
+
+TEST_F(ChooseTest, SceneryFromTheCopysTileFolders) {
+  const std::string base = dest_dir_path + "Global Scenery/";
+  run_command("mkdir -p '" + base + "A/Earth nav data/+50-100' '" + base + "B/Earth nav data/+40-120' '" +
+              base + "B/Earth nav data/-10+020'");
+  write_text_file(base + "B/Earth nav data/+40-120/+42-118.dsf", "x");
+  write_text_file(base + "B/Earth nav data/-10+020/.hidden", "x");  // lists nothing
+  stg.want_tiles[0][0] = 1;
+  scenery_from_install(0);
+  int selected = 0;
+  for (auto& col : stg.want_tiles)
+    for (int t : col) selected += t;
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(stg.want_tiles[6][13], 1);
+
+  // Mode 1: the preset regions plus every tile the checksum pass found (or did not examine).
+  add_file("Global Scenery/P/Earth nav data/+00+000/+00+000.dsf", {sig('a')}, sig('b'));
+  add_file("Global Scenery/P/Earth nav data/-90-180/-90-180.dsf", {sig('a')}, "NONE");
+  add_file("Global Scenery/P/Earth nav data/+80+170/+80+170.dsf", {sig('a')}, "");
+  scenery_from_install(1);
+  EXPECT_EQ(stg.want_tiles[18][9], 1);   // found at another signature
+  EXPECT_EQ(stg.want_tiles[0][0], 0);    // absent
+  EXPECT_EQ(stg.want_tiles[35][17], 1);  // not examined
+  selected = 0;
+  for (auto& col : stg.want_tiles)
+    for (int t : col) selected += t;
+  EXPECT_EQ(selected, 8 * 5 + 3 * 3 + 5 * 4 + 2);
+  EXPECT_EQ(stg.want_tiles[5][12] + stg.want_tiles[12][16] + stg.want_tiles[17][13] +
+                stg.want_tiles[19][15] + stg.want_tiles[29][5] + stg.want_tiles[33][8],
+            6);
+}
