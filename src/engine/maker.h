@@ -113,7 +113,7 @@ void build_install();
 // Writes the set named sim_name. Only build_install calls it.
 void sub_install();
 
-// Puts every setting and piece of state of this file group back to its value at load, so that
+// Puts every setting and state variable of the maker back to its value at load, so that
 // one process can write several sets (the tests do). Main thread.
 void maker_restore_load_state();
 
