@@ -287,6 +287,11 @@ int copy_file_recursive(const std::string& source, const std::string& destinatio
 }
 
 int recursive_delete_folder(const std::string& folder) {
+  // A folder path that is itself a link would have us empty the link's target, which lies
+  // outside the tree we were asked to delete. rmdir would refuse the link with ENOTDIR anyway.
+  struct stat st;
+  if (lstat(without_final_slash(full(folder)).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return ENOTDIR;
   std::vector<std::string> names;
   std::vector<int> types;
   opensave_getitems(folder, 0, names, types);

@@ -250,6 +250,18 @@ TEST(RecursiveDelete, WholeTreeLinksAndSuffixNamedFolders) {
   EXPECT_EQ(read_text_file(t / "outside/precious"), "p");
 }
 
+// Asked to delete a folder that is really a link to one, the deletion must not empty the
+// link's target: it lies outside the tree being deleted.
+TEST(RecursiveDelete, FolderThatIsALinkLeavesItsTargetAlone) {
+  TempDir t;
+  make_dir(t / "outside");
+  write_bytes(t / "outside/precious", "p");
+  ASSERT_EQ(symlink((t / "outside").c_str(), (t / "victim").c_str()), 0);
+  EXPECT_EQ(recursive_delete_folder(t / "victim/"), ENOTDIR);
+  EXPECT_EQ(read_text_file(t / "outside/precious"), "p");
+  EXPECT_TRUE(is_sim_link(t / "victim"));
+}
+
 TEST(RecursiveDelete, DotEntriesAreNotListedSoTheFolderStays) {
   TempDir t;
   make_dir(t / "v");
