@@ -235,6 +235,30 @@ TEST(CopyFileRecursive, SingleFileAndIntoItself) {
   EXPECT_EQ(copy_file_recursive(t / "absent", t / "h"), 2);
 }
 
+// A destination folder that cannot be made is a failure, also when the source folder is empty
+// and there is nothing else to copy; what was there before stays as it was.
+TEST(CopyFileRecursive, DestinationFolderThatCannotBeMadeIsReported) {
+  TempDir t;
+  make_dir(t / "empty");
+  make_dir(t / "full");
+  write_bytes(t / "full/f", "f");
+  write_bytes(t / "a-file", "kept");
+  struct Case {
+    const char* source;
+    const char* destination;
+    int expect;
+  } cases[] = {
+      {"empty", "missing/parent", ENOENT},
+      {"full", "missing/parent", ENOENT},
+      {"empty", "a-file", EEXIST},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(copy_file_recursive(t / c.source, t / c.destination), c.expect)
+        << c.source << " -> " << c.destination;
+  EXPECT_EQ(read_text_file(t / "a-file"), "kept");
+  EXPECT_FALSE(lexists(t / "missing"));
+}
+
 TEST(RecursiveDelete, WholeTreeLinksAndSuffixNamedFolders) {
   TempDir t;
   make_dir(t / "victim");
