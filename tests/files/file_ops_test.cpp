@@ -9,6 +9,7 @@
 
 #include "files/file_ops.h"
 #include "files_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -182,18 +183,9 @@ TEST(CopyFile, WriteFailureKeepsTheOldFile) {
   TempDir t;
   write_bytes(t / "src", std::string(3 << 20, 's'));
   write_bytes(t / "dst", "old contents");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim = {1 << 20, 1 << 20};
-    setrlimit(RLIMIT_FSIZE, &lim);
-    _exit(copy_file(t / "src", t / "dst"));
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+  EXPECT_EQ(exit_status_under_file_size_limit(1 << 20,
+                                              [&] { return copy_file(t / "src", t / "dst"); }),
+            EFBIG);
   EXPECT_EQ(read_text_file(t / "dst"), "old contents");
   EXPECT_EQ(count_entries(t.path), 2);
 }

@@ -11,6 +11,7 @@
 
 #include "archive_fixture.h"
 #include "files/p7z.h"
+#include "support/file_size_limit.h"
 
 using namespace archive_fixture;
 
@@ -182,17 +183,10 @@ TEST_F(P7zTest, ShortWriteIs20004) {
   spit(src + "/f.bin", noise(400000, 2));
   pack("f.bin");
   spit(dest + "f.bin", "installed");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit rl = {100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    _exit(p7z_to_file(arc, dest, nullptr, 0) == 20004 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // 20004 does not fit an exit status: the child says whether it got it.
+  EXPECT_EQ(exit_status_under_file_size_limit(
+                100000, [&] { return p7z_to_file(arc, dest, nullptr, 0) == 20004 ? 0 : 1; }),
+            0);
   EXPECT_EQ(slurp(dest + "f.bin"), "installed");
   EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
 }

@@ -13,6 +13,7 @@
 
 #include "archive_fixture.h"
 #include "files/zip.h"
+#include "support/file_size_limit.h"
 
 using namespace archive_fixture;
 
@@ -389,18 +390,9 @@ TEST_F(ZipTest, FailedWriteKeepsTheOldFileAndStops) {
   ASSERT_TRUE(write_zip(zip, {{"first.txt", "first", file_attr(0644)},
                               {"big.bin", noise(600000, 9), file_attr(0644)},
                               {"after.txt", "after", file_attr(0644)}}));
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit rl = {100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    _exit(zip_to_file(zip, dest, nullptr, 0) == EFBIG ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(exit_status_under_file_size_limit(
+                100000, [&] { return zip_to_file(zip, dest, nullptr, 0) == EFBIG ? 0 : 1; }),
+            0);
   EXPECT_EQ(slurp(dest + "first.txt"), "first");
   EXPECT_EQ(slurp(dest + "big.bin"), "installed version");
   EXPECT_EQ(tree(dest), (std::set<std::string>{"first.txt", "big.bin"}));
