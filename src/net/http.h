@@ -78,6 +78,7 @@ class down_class {
   void write_body(const char* p, size_t n);  // counts, writes, closes the file when complete
   void close_local_file();
 
+  size_t head_bytes = 0;           // bytes of the current reply's head parsed so far
   int requests_sent = 0;           // requests made on the current socket
   bool may_resend = false;         // this request went out on a kept connection
   std::vector<char> request_copy;  // the request's bytes, for that one resend
