@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,7 +108,9 @@ class http_class {
 
   std::vector<std::unique_ptr<down_class>> streams;  // one connection slot per stream; null = none
   std::vector<THREAD_call*> lookup_calls;            // a host lookup under way, per stream
-  std::vector<dns_lookup_t> lookups;                 // each stream's lookup record
+  // Each stream's lookup record. A deque, because a lookup on a pool thread writes into its
+  // record while the caller may add streams: growing must not move the records already there.
+  std::deque<dns_lookup_t> lookups;
   std::map<std::string, uint32_t> host_cache;        // server name -> address (0 = not found)
 
   // Basic credentials: sent only to auth_server when the path contains auth_path_part. There are

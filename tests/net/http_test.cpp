@@ -5,12 +5,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "net/http.h"
 #include "net/netk_socket.h"
 #include "runtime/globals.h"
+#include "runtime/thread_layer.h"
+#include "runtime/threadpool.h"
 #include "runtime/xtim.h"
 #include "support/test_servers.h"
 #include "net/scripted_responder.h"
@@ -402,6 +405,42 @@ TEST_F(HttpClient, LookupsAreCachedPerServerNameFailuresIncluded) {
   EXPECT_EQ(log().find("fresh.test"), std::string::npos);  // unresolvable names log nothing
   h.make_stream_if_needed(4);
   EXPECT_FALSE(h.streams[4]);
+}
+
+TEST_F(HttpClient, LookupOnAPoolThreadSurvivesStreamsAddedWhileItWaits) {
+  // With pool threads the lookup writes into its stream's record later, from another thread:
+  // streams the caller adds in the meantime must not move that record.
+  THREAD_init();
+  g_threadpool = new UTL_threadpool(1);
+  struct Blocker : UTL_pool_task {
+    std::atomic<bool>* started;
+    std::atomic<bool>* go;
+    int do_it(int) override {
+      *started = true;
+      while (!*go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 1;
+    }
+    const char* get_debug_name() override { return "blocker"; }
+  };
+  std::atomic<bool> started{false}, go{false};
+  auto* b = new Blocker;
+  b->started = &started;
+  b->go = &go;
+  g_threadpool->queue_task(b, 0);
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  ScriptedResponder r([](int fd, const std::string&, int, int) {
+    ScriptedResponder::send_all(fd, ok("looked up"));
+    return After::keep;
+  });
+  http_class h;
+  use(h, r);
+  EXPECT_EQ(h.net_check(3, "a.test", "/f", path("f")), 0);  // the lookup waits behind the blocker
+  for (int s = 4; s < 40; ++s) h.make_stream_if_needed(s);
+  go = true;
+  EXPECT_EQ(run(h, 3, "a.test", "/f", path("f")), 1);
+  EXPECT_EQ(file("f"), "looked up");
+  THREAD_shutdown();
 }
 
 TEST_F(HttpClient, ChangingTheProxyPortOpensANewConnection) {
