@@ -9,7 +9,6 @@
 
 #include "engine/folders.h"
 #include "engine/install_set.h"
-#include "runtime/translate.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
@@ -18,6 +17,7 @@
 #include "files/zip.h"
 #include "net/http.h"
 #include "runtime/globals.h"
+#include "runtime/translate.h"
 #include "runtime/xtim.h"
 #include "shell/alert.h"
 #include "wizard/install_globals.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/install_set.h"
-#include "runtime/translate.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/folder_list.h"
 #include "files/paths.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
+#include "runtime/translate.h"
 #include "shell/alert.h"
 #include "wizard/install_globals.h"
 #include "wizard/stg.h"

@@ -5,8 +5,8 @@
 
 #include "engine/choose.h"
 #include "engine/stops.h"
-#include "runtime/translate.h"
 #include "gl/draw.h"
+#include "runtime/translate.h"
 #include "shell/event.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"

@@ -176,7 +176,10 @@ int copy_file(const std::string& source, const std::string& destination) {
   std::string folder;
   get_path_with_path(folder, dst);
   std::string leaf = dst.substr(folder.size());
-  std::string tmpl = folder + "." + leaf + ".velorn-XXXXXX";
+  // The leaf is cut in the temporary name so that a destination name at the file system's
+  // 255-byte limit still leaves room for the dot and the suffix.
+  const size_t kLeafInTempName = 200;
+  std::string tmpl = folder + "." + leaf.substr(0, kLeafInTempName) + ".velorn-XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int out = mkostemp(name.data(), O_CLOEXEC);
@@ -284,6 +287,11 @@ int copy_file_recursive(const std::string& source, const std::string& destinatio
 }
 
 int recursive_delete_folder(const std::string& folder) {
+  // A folder path that is itself a link would have us empty the link's target, which lies
+  // outside the tree we were asked to delete. rmdir would refuse the link with ENOTDIR anyway.
+  struct stat st;
+  if (lstat(without_final_slash(full(folder)).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return ENOTDIR;
   std::vector<std::string> names;
   std::vector<int> types;
   opensave_getitems(folder, 0, names, types);

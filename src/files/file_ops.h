@@ -65,6 +65,6 @@ int eject_dvd(const std::string& path);
 int copy_file_recursive(const std::string& source, const std::string& destination);
 
 // Deletes a folder (path ending in "/") with everything below it; links are removed, not
-// followed. Names beginning with "." are not listed, so a folder holding one is left and its
+// followed, and a folder path that is itself a link gives ENOTDIR with nothing touched. Names beginning with "." are not listed, so a folder holding one is left and its
 // removal fails with ENOTEMPTY. The first failure ends the deletion and is the result.
 int recursive_delete_folder(const std::string& folder);

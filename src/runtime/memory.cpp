@@ -17,6 +17,8 @@
 
 namespace {
 
+// The sanitizer's null check misfires on the catch of glibc's forced unwind, which has no object.
+__attribute__((no_sanitize("null")))
 void* throwing_alloc(std::size_t size) {
   std::size_t n = size ? size : 1;
   for (;;) {

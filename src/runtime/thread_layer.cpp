@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 #include "gl/ogl_ext.h"
@@ -58,7 +59,14 @@ void THREAD_init() {
 
 int THREAD_pool_size(int processors, int threaded_ogl, const char* num_workers_option) {
   int n = processors;
-  if (num_workers_option) n = std::atoi(num_workers_option) + 1;
+  if (num_workers_option) {
+    // Read as atoi would, but a number beyond the pool's range is clamped before the + 1, so a
+    // huge value cannot overflow.
+    long v = std::strtol(num_workers_option, nullptr, 10);
+    if (v > 1000) v = 1000;
+    if (v < -1000) v = -1000;
+    n = static_cast<int>(v) + 1;
+  }
   if (!threaded_ogl) return 0;
   n -= 1;
   if (n < 1) n = 1;
@@ -82,6 +90,11 @@ void THREAD_shutdown() {
     g_threadpool = nullptr;
   }
   UTL_runloop_shutdown();
+  // Records still queued are dropped unreported; the queues do not own them, so free them here.
+  for (UTL_message_queue<exce_class*>* q : {warn_exce, quit_exce}) {
+    if (!q) continue;
+    while (exce_class* e = UTL_message_queue_read(q, 0)) delete e;
+  }
   UTL_message_queue_destroy(warn_exce);
   UTL_message_queue_destroy(quit_exce);
   warn_exce = nullptr;
@@ -121,6 +134,8 @@ void THREAD_create(UTL_thread_func f, void* arg, pthread_t* thread, pthread_t* t
   if (rec.has_context != c) glExt.threaded_ogl_failed();
 }
 
+// The sanitizer's null check misfires on the catch of glibc's forced unwind, which has no object.
+__attribute__((no_sanitize("null")))
 void* THREAD_launch(THREAD_launch_record* record) {
   if (record->has_context && !RUVIDI_set_context_loader(record->loader_context))
     record->has_context = 0;

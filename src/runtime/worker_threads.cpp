@@ -40,6 +40,8 @@ UTL_worker_threads::~UTL_worker_threads() {
   UTL_message_queue_destroy(retired);
 }
 
+// The sanitizer's null check misfires on the catch of glibc's forced unwind, which has no object.
+__attribute__((no_sanitize("null")))
 void* UTL_worker_threads::thread_func(void* arg) {
   UTL_worker_threads* pool = static_cast<UTL_worker_threads*>(arg);
   while (void* item = UTL_message_queue_read(pool->input, -1)) {

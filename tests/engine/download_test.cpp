@@ -30,6 +30,7 @@ std::string md5_of_text(const std::string& folder, const std::string& text) {
 class DownloadTest : public EngineTest {
  protected:
   ScriptedTransport net;
+  decltype(engine_clock) saved_clock = engine_clock;
   float now = 100.0f;
   std::string log_path;
 
@@ -46,8 +47,8 @@ class DownloadTest : public EngineTest {
     stg.file_action = 3;
   }
   void TearDown() override {
-    ScriptedTransport::uninstall();
-    engine_clock = [] { return 0.0f; };
+    net.uninstall();
+    engine_clock = saved_clock;
     servers.clear();
     next = next_class();
     xer.close();

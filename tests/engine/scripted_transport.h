@@ -27,7 +27,13 @@ struct ScriptedTransport {
   std::map<int, bool> open;                 // a stream with a connection in progress
   int64_t length = -1, received = 0;        // what a running reply reports
 
+  // The hooks in place before install(); uninstall() puts them back.
+  decltype(engine_transport) saved_transport;
+  decltype(engine_transport_progress) saved_progress;
+
   void install() {
+    saved_transport = engine_transport;
+    saved_progress = engine_transport_progress;
     engine_transport = [this](int stream, const std::string& host, const std::string& path,
                               const std::string& local) {
       int r = done;
@@ -52,8 +58,8 @@ struct ScriptedTransport {
       return true;
     };
   }
-  static void uninstall() {
-    engine_transport = nullptr;
-    engine_transport_progress = nullptr;
+  void uninstall() {
+    engine_transport = saved_transport;
+    engine_transport_progress = saved_progress;
   }
 };

@@ -37,6 +37,7 @@ std::set<std::string> files_below(const std::string& root) {
 class MakerUpdateTest : public MakerTest {
  protected:
   ScriptedTransport net;
+  decltype(engine_clock) saved_clock = engine_clock;
   float now = 0;
 
   void SetUp() override {
@@ -54,7 +55,8 @@ class MakerUpdateTest : public MakerTest {
                {"mirror-b", std::string("/sets/") + kWebSetName + "/", "B"}};
   }
   void TearDown() override {
-    ScriptedTransport::uninstall();
+    net.uninstall();
+    engine_clock = saved_clock;
     checksum_directory_kill();
     select_alert_source = nullptr;
     servers.clear();

@@ -38,6 +38,7 @@ const std::string user_text = "my own changes\n";
 class UpdateTest : public EngineTest, public ::testing::WithParamInterface<int> {
  protected:
   ScriptedTransport net;
+  decltype(engine_clock) saved_clock = engine_clock;
   float now = 0;
 
   void SetUp() override {
@@ -49,7 +50,8 @@ class UpdateTest : public EngineTest, public ::testing::WithParamInterface<int> 
     run_command("mkdir -p '" + temp_path + "' '" + dir + "staging' '" + dir + "expected'");
   }
   void TearDown() override {
-    ScriptedTransport::uninstall();
+    net.uninstall();
+    engine_clock = saved_clock;
     checksum_directory_kill();
     servers.clear();
     next = next_class();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/test_servers.h"
 
 namespace archive_fixture {
@@ -132,5 +134,24 @@ inline std::string fork_entry(const std::string& fork, uint32_t finder_len = 32)
   s += fork;
   return s;
 }
+
+// A private folder for one extraction test: an empty destination "dest/" and, beside it, a
+// folder "outside" holding one file ("victim", "precious") that no archive may reach.
+class ExtractTest : public ::testing::Test {
+ protected:
+  explicit ExtractTest(const char* tag) : tmp(tag), root(tmp.path) {}
+  void SetUp() override {
+    ASSERT_FALSE(root.empty());
+    dest = root + "/dest/";
+    outside = root + "/outside";
+    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
+    spit(outside + "/victim", "precious");
+  }
+
+  TempDir tmp;
+  const std::string root;
+  std::string dest, outside;
+};
 
 }  // namespace archive_fixture

@@ -6,6 +6,7 @@
 #include "platform/volumes.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
+#include "support/temp_dir.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -15,7 +16,6 @@ const char* kIdentity = "I\n1000 version\nDVD\n\nVERSION Velorn 10.03\n";
 class DiscTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = make_temp_dir("disc");
     ASSERT_FALSE(root.empty());
     PLAT_set_volume_source([this] {
       ++scans;
@@ -29,7 +29,6 @@ class DiscTest : public ::testing::Test {
     PLAT_set_volume_source(nullptr);
     demo.set_key_file("");
     dvd_path.clear();
-    run_command("rm -rf '" + root + "'");
   }
   // A volume folder named `dir` holding `identity` as dvd_version.txt (none when null).
   std::string volume(const std::string& name, const std::string& dir, const char* identity) {
@@ -40,7 +39,8 @@ class DiscTest : public ::testing::Test {
     return r + "/";
   }
 
-  std::string root;
+  TempDir tmp{"disc"};
+  const std::string root = tmp.path;
   std::vector<PLAT_volume> vols;
   int scans = 0;
 };

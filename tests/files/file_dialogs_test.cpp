@@ -5,6 +5,7 @@
 
 #include "files/file_dialogs.h"
 #include "platform/sys_alert.h"
+#include "support/temp_dir.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = make_temp_dir("chooser");
     ASSERT_FALSE(root.empty());
     args = root + "/args.txt";
     std::string script = root + "/chooser.sh";
@@ -25,9 +25,10 @@ class ChooserTest : public ::testing::Test {
   }
   void TearDown() override {
     unsetenv("VELORN_FOLDER_CHOOSER");
-    run_command("rm -rf '" + root + "'");
   }
-  std::string root, args;
+  TempDir tmp{"chooser"};
+  const std::string root = tmp.path;
+  std::string args;
 };
 
 TEST_F(ChooserTest, ModesArgumentsAndAnswers) {

@@ -162,6 +162,20 @@ TEST(CopyFile, FailuresLeaveTheDestinationAsItWas) {
   EXPECT_EQ(count_entries(t.path), 1);
 }
 
+// The temporary file beside the destination must fit the file system's name limit even when the
+// destination's own name is as long as that limit allows.
+TEST(CopyFile, LongestNamesCopy) {
+  TempDir t;
+  write_bytes(t / "src", "long-named");
+  for (size_t len : {200u, 241u, 250u, 255u}) {
+    std::string dst = t / std::string(len, 'n');
+    EXPECT_EQ(copy_file(t / "src", dst), 0) << len;
+    EXPECT_EQ(read_text_file(dst), "long-named") << len;
+    EXPECT_EQ(unlink(dst.c_str()), 0) << len;
+  }
+  EXPECT_EQ(count_entries(t.path), 1);  // nothing left behind
+}
+
 // A write that fails part way (here the file-size limit standing in for a full disk) reports
 // the error and never replaces the old destination.
 TEST(CopyFile, WriteFailureKeepsTheOldFile) {
@@ -234,6 +248,18 @@ TEST(RecursiveDelete, WholeTreeLinksAndSuffixNamedFolders) {
   EXPECT_EQ(recursive_delete_folder(t / "victim/"), 0);
   EXPECT_FALSE(lexists(t / "victim"));
   EXPECT_EQ(read_text_file(t / "outside/precious"), "p");
+}
+
+// Asked to delete a folder that is really a link to one, the deletion must not empty the
+// link's target: it lies outside the tree being deleted.
+TEST(RecursiveDelete, FolderThatIsALinkLeavesItsTargetAlone) {
+  TempDir t;
+  make_dir(t / "outside");
+  write_bytes(t / "outside/precious", "p");
+  ASSERT_EQ(symlink((t / "outside").c_str(), (t / "victim").c_str()), 0);
+  EXPECT_EQ(recursive_delete_folder(t / "victim/"), ENOTDIR);
+  EXPECT_EQ(read_text_file(t / "outside/precious"), "p");
+  EXPECT_TRUE(is_sim_link(t / "victim"));
 }
 
 TEST(RecursiveDelete, DotEntriesAreNotListedSoTheFolderStays) {

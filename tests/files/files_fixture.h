@@ -9,19 +9,8 @@
 #include <string>
 
 #include "runtime/globals.h"
+#include "support/temp_dir.h"
 #include "support/test_servers.h"
-
-// A fresh private folder, removed with everything in it at the end of the test.
-struct TempDir {
-  std::string path;  // no final "/"
-  explicit TempDir(const std::string& tag = "files") : path(make_temp_dir(tag)) {
-    EXPECT_FALSE(path.empty());
-  }
-  ~TempDir() {
-    if (!path.empty()) run_command("rm -rf '" + path + "'");
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);

@@ -10,6 +10,7 @@
 
 #include "files/launch.h"
 #include "runtime/globals.h"
+#include "support/temp_dir.h"
 #include "support/test_servers.h"
 
 namespace {
@@ -17,14 +18,12 @@ namespace {
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = make_temp_dir("launch");
     ASSERT_FALSE(root.empty());
     record = root + "/record.txt";
     setenv("VELORN_TEST_RECORD", record.c_str(), 1);
   }
   void TearDown() override {
     if (xer.is_open()) xer.close();
-    run_command("rm -rf '" + root + "'");
   }
 
   // Makes <root>/<bundle>/Contents/MacOS/<exe>, a script that writes its argv, one per line.
@@ -47,7 +46,9 @@ class LaunchTest : public ::testing::Test {
     return "(no record)";
   }
 
-  std::string root, record;
+  TempDir tmp{"launch"};
+  const std::string root = tmp.path;
+  std::string record;
 };
 
 TEST_F(LaunchTest, StartsTheBundleExecutableWithItsArgumentsAndExits) {

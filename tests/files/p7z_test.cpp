@@ -16,21 +16,16 @@ using namespace archive_fixture;
 
 namespace {
 
-class P7zTest : public ::testing::Test {
+class P7zTest : public ExtractTest {
  protected:
+  P7zTest() : ExtractTest("p7z") {}
   void SetUp() override {
-    root = make_temp_dir("p7z");
-    ASSERT_FALSE(root.empty());
+    ExtractTest::SetUp();
+    if (HasFatalFailure()) return;
     src = root + "/src";
-    dest = root + "/dest/";
-    outside = root + "/outside";
     arc = root + "/a.7z";
     ASSERT_EQ(mkdir(src.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
-    spit(outside + "/victim", "precious");
   }
-  void TearDown() override { run_command("rm -rf '" + root + "'"); }
 
   // Packs the named items of src (relative names, as 7zz will store them).
   void pack(const std::string& items, const std::string& options = "") {
@@ -43,7 +38,7 @@ class P7zTest : public ::testing::Test {
         << out;
   }
 
-  std::string root, src, dest, outside, arc;
+  std::string src, arc;
 };
 
 TEST_F(P7zTest, FilesOfSolidAndPlainArchivesComeOutWhole) {

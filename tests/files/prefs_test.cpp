@@ -12,6 +12,7 @@
 #include "runtime/resource.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
+#include "support/temp_dir.h"
 #include "support/test_servers.h"
 #include "wizard/stg.h"
 
@@ -20,7 +21,6 @@ namespace {
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = make_temp_dir("prefs");
     ASSERT_FALSE(root.empty());
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
@@ -40,9 +40,10 @@ class PrefsTest : public ::testing::Test {
     cmdline.opts.clear();
     UTL_resource_set_folder("");
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
-    run_command("rm -rf '" + root + "'");
   }
-  std::string root, old_cwd, file;
+  TempDir tmp{"prefs"};
+  const std::string root = tmp.path;
+  std::string old_cwd, file;
 };
 
 TEST_F(PrefsTest, WritesTheInstallerKeysInOrderWithExactBytes) {

@@ -18,19 +18,13 @@ using namespace archive_fixture;
 
 namespace {
 
-class ZipTest : public ::testing::Test {
+class ZipTest : public ExtractTest {
  protected:
+  ZipTest() : ExtractTest("zip") {}
   void SetUp() override {
-    root = make_temp_dir("zip");
-    ASSERT_FALSE(root.empty());
-    dest = root + "/dest/";
-    outside = root + "/outside";
+    ExtractTest::SetUp();
     zip = root + "/a.zip";
-    ASSERT_EQ(mkdir(dest.c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(outside.c_str(), 0755), 0);
-    spit(outside + "/victim", "precious");
   }
-  void TearDown() override { run_command("rm -rf '" + root + "'"); }
 
   // Nothing outside the destination changed.
   void expect_outside_intact() {
@@ -46,7 +40,7 @@ class ZipTest : public ::testing::Test {
     for (const std::string& n : tree(dest)) EXPECT_EQ(n.find(".velorn-"), std::string::npos) << n;
   }
 
-  std::string root, dest, outside, zip;
+  std::string zip;
 };
 
 // --------------------------------------------------------------------------- round trips

@@ -95,6 +95,11 @@ void throw_bad_alloc() {
 const size_t kImpossible = SIZE_MAX / 2;
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's malloc aborts on an impossible size unless told to fail like the real one.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
+
 TEST(Allocation, ExhaustionRunsTheNewHandlerAndRetries) {
   g_handler_calls = 0;
   std::set_new_handler(&give_up_on_second_call);

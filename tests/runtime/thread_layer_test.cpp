@@ -102,6 +102,9 @@ TEST(ThreadLayer, PoolSizeRules) {
       {8, 0, "8", 0},     {8, 0, nullptr, 0}, {4, 1, "8", 8},      {4, 1, "0", 1},
       {4, 1, "", 1},      {4, 1, "abc", 1},   {4, 1, "100", 32},   {1, 1, nullptr, 1},
       {8, 1, nullptr, 7}, {64, 1, nullptr, 32}, {4, 1, "3xyz", 3},
+      // Numbers beyond the int range saturate instead of overflowing.
+      {4, 1, "2147483647", 32}, {4, 1, "99999999999999999999", 32},
+      {4, 1, "-99999999999999999999", 1}, {4, 0, "2147483647", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(THREAD_pool_size(c.cpus, c.threaded, c.option), c.expect)
