@@ -229,3 +229,22 @@ TEST_F(ChecksumTest, CopyFolderGoneMidPassStopsTheWorkersFirst) {
     EXPECT_EQ(sim_info[i].back().have_it, 0) << i;
   }
 }
+
+// The update screen sets the install filter on every frame while the pass runs, always to the
+// same values, and the workers read it meanwhile (this test also runs under ThreadSanitizer).
+TEST_F(ChecksumTest, FilterSetAgainEveryStepWhileWorkersRead) {
+  checksum_thread_count = 4;
+  sim_info.reserve(400);
+  const std::string s = md5_text("same");
+  for (int i = 0; i < 400; ++i) {
+    write_text_file(dest_dir_path + "f" + std::to_string(i), "same");
+    add("f" + std::to_string(i), "").sig_want = s;
+  }
+  int counter = 0;
+  float progress = 0;
+  for (;;) {
+    set_install_filter(1, 1);
+    if (checksum_directory(counter, 0, progress)) break;
+  }
+  for (int i = 0; i < 400; ++i) EXPECT_EQ(sim_info[i].back().have_it, 1) << i;
+}
