@@ -251,6 +251,13 @@ int extract_dest_class::write(const void* data, size_t n) {
 int extract_dest_class::commit(int mode, time_t mtime, int* time_err) {
   if (time_err) *time_err = 0;
   if (file_fd_ < 0) return EBADF;
+  if (mode == kKeepOldMode) {
+    struct stat st;
+    mode = ::fstatat(file_dir_fd_, file_leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISREG(st.st_mode)
+               ? (int)(st.st_mode & 0777)
+               : -1;
+  }
   if (mode >= 0) ::fchmod(file_fd_, (mode_t)(mode & 0777));  // as before: a failed chmod is no failure
   if (mtime != (time_t)-1) {
     struct timespec ts[2];

@@ -53,7 +53,10 @@ class extract_dest_class {
   int write(const void* data, size_t n);
   // Sets the permission bits (when mode >= 0) and both times (when mtime != (time_t)-1), closes
   // the file and renames it over `rel`. A failure removes the temporary file; the old file stays.
+  // With mode kKeepOldMode the new file takes the permission bits of the regular file it
+  // replaces (a link or nothing there: the bits creation gave it), as rewriting in place would.
   // `time_err` receives the result of setting the times (0 when not asked).
+  static const int kKeepOldMode = -2;
   int commit(int mode, time_t mtime, int* time_err = nullptr);
   // Drops the temporary file, if any.
   void abort();

@@ -88,7 +88,10 @@ int copy_tree(const std::string& s, const std::string& d) {
     std::string fs_slash = without_final_slash(fs) + "/";
     if (fd == without_final_slash(fs) || fd.compare(0, fs_slash.size(), fs_slash) == 0)
       return EINVAL;  // copying a folder into itself would never end
-    make_folder(d + "/");
+    // An existing folder is merged into; any other failure to make it is the copy's failure,
+    // which an empty source would otherwise report as success.
+    int made = make_folder(d + "/");
+    if (made != 0 && !(made == EEXIST && dir_exists(d))) return made;
     std::vector<std::string> names;
     std::vector<int> types;
     opensave_getitems(s + "/", 0, names, types);
@@ -287,6 +290,11 @@ int copy_file_recursive(const std::string& source, const std::string& destinatio
 }
 
 int recursive_delete_folder(const std::string& folder) {
+  // A folder path that is itself a link would have us empty the link's target, which lies
+  // outside the tree we were asked to delete. rmdir would refuse the link with ENOTDIR anyway.
+  struct stat st;
+  if (lstat(without_final_slash(full(folder)).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return ENOTDIR;
   std::vector<std::string> names;
   std::vector<int> types;
   opensave_getitems(folder, 0, names, types);

@@ -61,10 +61,11 @@ int eject_dvd(const std::string& path);
 // Copies a file or a folder tree (neither path ends in "/"). Folders are merged into: files of
 // the same name are overwritten, others stay. Symbolic links are copied as links (never followed,
 // so a link cycle cannot loop); names beginning with "." are not copied. A destination inside the
-// source gives EINVAL. The first failure ends the copy and is the result.
+// source gives EINVAL; a destination folder that cannot be made (missing parent, a file in its
+// place) gives make_folder's error. The first failure ends the copy and is the result.
 int copy_file_recursive(const std::string& source, const std::string& destination);
 
 // Deletes a folder (path ending in "/") with everything below it; links are removed, not
-// followed. Names beginning with "." are not listed, so a folder holding one is left and its
+// followed, and a folder path that is itself a link gives ENOTDIR with nothing touched. Names beginning with "." are not listed, so a folder holding one is left and its
 // removal fails with ENOTEMPTY. The first failure ends the deletion and is the result.
 int recursive_delete_folder(const std::string& folder);

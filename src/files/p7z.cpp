@@ -197,7 +197,8 @@ int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
     } else {
       err = r.read_data([&](const char* p, size_t n) { return dest.write(p, n) ? err_zip_write : 0; });
     }
-    if (!err) err = dest.commit(-1, (time_t)-1);
+    // The item brings no mode: an updated file keeps the one it had (a program stays runnable).
+    if (!err) err = dest.commit(extract_dest_class::kKeepOldMode, (time_t)-1);
     if (err) {
       dest.abort();
       return err;

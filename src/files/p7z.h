@@ -26,7 +26,7 @@ int SzFileSeekImp(p7z_file_stream* s, uint64_t position);
 // destination path of each file as it is written; with `rename_first` set the first file is
 // written under dest_folder + the name `name_io` held on entry. Names that are absolute, have a
 // ".." component, or lead through a link out of the destination give EINVAL; an existing file
-// is replaced only when its new contents were completely written.
+// is replaced only when its new contents were completely written, and keeps its permission bits.
 // Result: 0; a system error number (archive not readable, file not creatable); 20001 not a
 // readable 7z archive; 20004 a short write; SZ_ERROR_DATA/MEM/CRC/UNSUPPORTED when decoding
 // fails. Files written before a failure stay. Any thread; no state between calls.

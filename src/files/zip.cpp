@@ -360,7 +360,7 @@ bool needs_utf8_flag(const std::string& s) {
 
 int open_entry(zipFile z, const std::string& name, const zip_fileinfo* fi, int method,
                bool big) {
-  // Made by Unix (3) with spec version 3.0, so that other tools honour the modes and links.
+  // Made by Unix (3) with zip format version 3.0, so that other tools honour the modes and links.
   const uLong made_by = (3 << 8) | 30;
   return zipOpenNewFileInZip4_64(z, name.c_str(), fi, nullptr, 0, nullptr, 0, nullptr, method,
                                  method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS,

@@ -24,6 +24,11 @@ char readChunk[65536];
 // more body than announced). EPROTO keeps such failures apart from local-file errors.
 const int err_bad_reply = EPROTO;
 
+// No server of ours sends a head anywhere near this; a peer that keeps sending head bytes
+// (endless fields, a line without end, interim replies without end) is cut off here instead of
+// growing the buffer and the field map for as long as it likes.
+const size_t max_head_bytes = 1024 * 1024;
+
 bool equal_nocase(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
@@ -85,6 +90,7 @@ void down_class::MakeRequest(const char* path, bool post,
   status_code = 0;
   received = 0;
   head_done = false;
+  head_bytes = 0;
   error_num = socket ? 0 : error_num;  // address 0 stays an error for good
   if (local_file) {
     std::fclose(local_file);
@@ -170,7 +176,10 @@ void down_class::DoProcessing() {
 
   if (!head_done) {
     parse_head();
-    if (!head_done) return;
+    if (!head_done) {
+      if (head_bytes + in_buf.size() > max_head_bytes && error_num == 0) error_num = err_bad_reply;
+      return;
+    }
   }
 
   // Body stage.
@@ -228,6 +237,7 @@ void down_class::parse_head() {
     size_t sep = line.find(": ");
     if (sep != std::string::npos) headers.emplace(line.substr(0, sep), line.substr(sep + 2));
   }
+  head_bytes += pos;
   in_buf.erase(in_buf.begin(), in_buf.begin() + pos);
 }
 

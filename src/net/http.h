@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +79,7 @@ class down_class {
   void write_body(const char* p, size_t n);  // counts, writes, closes the file when complete
   void close_local_file();
 
+  size_t head_bytes = 0;           // bytes of the current reply's head parsed so far
   int requests_sent = 0;           // requests made on the current socket
   bool may_resend = false;         // this request went out on a kept connection
   std::vector<char> request_copy;  // the request's bytes, for that one resend
@@ -106,7 +108,9 @@ class http_class {
 
   std::vector<std::unique_ptr<down_class>> streams;  // one connection slot per stream; null = none
   std::vector<THREAD_call*> lookup_calls;            // a host lookup under way, per stream
-  std::vector<dns_lookup_t> lookups;                 // each stream's lookup record
+  // Each stream's lookup record. A deque, because a lookup on a pool thread writes into its
+  // record while the caller may add streams: growing must not move the records already there.
+  std::deque<dns_lookup_t> lookups;
   std::map<std::string, uint32_t> host_cache;        // server name -> address (0 = not found)
 
   // Basic credentials: sent only to auth_server when the path contains auth_path_part. There are

@@ -9,6 +9,7 @@
 
 #include "files/file_ops.h"
 #include "files_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -182,18 +183,9 @@ TEST(CopyFile, WriteFailureKeepsTheOldFile) {
   TempDir t;
   write_bytes(t / "src", std::string(3 << 20, 's'));
   write_bytes(t / "dst", "old contents");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim = {1 << 20, 1 << 20};
-    setrlimit(RLIMIT_FSIZE, &lim);
-    _exit(copy_file(t / "src", t / "dst"));
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+  EXPECT_EQ(exit_status_under_file_size_limit(1 << 20,
+                                              [&] { return copy_file(t / "src", t / "dst"); }),
+            EFBIG);
   EXPECT_EQ(read_text_file(t / "dst"), "old contents");
   EXPECT_EQ(count_entries(t.path), 2);
 }
@@ -235,6 +227,30 @@ TEST(CopyFileRecursive, SingleFileAndIntoItself) {
   EXPECT_EQ(copy_file_recursive(t / "absent", t / "h"), 2);
 }
 
+// A destination folder that cannot be made is a failure, also when the source folder is empty
+// and there is nothing else to copy; what was there before stays as it was.
+TEST(CopyFileRecursive, DestinationFolderThatCannotBeMadeIsReported) {
+  TempDir t;
+  make_dir(t / "empty");
+  make_dir(t / "full");
+  write_bytes(t / "full/f", "f");
+  write_bytes(t / "a-file", "kept");
+  struct Case {
+    const char* source;
+    const char* destination;
+    int expect;
+  } cases[] = {
+      {"empty", "missing/parent", ENOENT},
+      {"full", "missing/parent", ENOENT},
+      {"empty", "a-file", EEXIST},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(copy_file_recursive(t / c.source, t / c.destination), c.expect)
+        << c.source << " -> " << c.destination;
+  EXPECT_EQ(read_text_file(t / "a-file"), "kept");
+  EXPECT_FALSE(lexists(t / "missing"));
+}
+
 TEST(RecursiveDelete, WholeTreeLinksAndSuffixNamedFolders) {
   TempDir t;
   make_dir(t / "victim");
@@ -248,6 +264,18 @@ TEST(RecursiveDelete, WholeTreeLinksAndSuffixNamedFolders) {
   EXPECT_EQ(recursive_delete_folder(t / "victim/"), 0);
   EXPECT_FALSE(lexists(t / "victim"));
   EXPECT_EQ(read_text_file(t / "outside/precious"), "p");
+}
+
+// Asked to delete a folder that is really a link to one, the deletion must not empty the
+// link's target: it lies outside the tree being deleted.
+TEST(RecursiveDelete, FolderThatIsALinkLeavesItsTargetAlone) {
+  TempDir t;
+  make_dir(t / "outside");
+  write_bytes(t / "outside/precious", "p");
+  ASSERT_EQ(symlink((t / "outside").c_str(), (t / "victim").c_str()), 0);
+  EXPECT_EQ(recursive_delete_folder(t / "victim/"), ENOTDIR);
+  EXPECT_EQ(read_text_file(t / "outside/precious"), "p");
+  EXPECT_TRUE(is_sim_link(t / "victim"));
 }
 
 TEST(RecursiveDelete, DotEntriesAreNotListedSoTheFolderStays) {

@@ -11,6 +11,7 @@
 
 #include "archive_fixture.h"
 #include "files/p7z.h"
+#include "support/file_size_limit.h"
 
 using namespace archive_fixture;
 
@@ -76,6 +77,39 @@ TEST_F(P7zTest, FolderItemsAreNotMade) {
   ASSERT_EQ(mkdir((dest + "dir").c_str(), 0755), 0);
   EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 0);
   EXPECT_EQ(slurp(dest + "dir/f.txt"), "in a folder");
+}
+
+TEST_F(P7zTest, ReplacedFilesKeepTheirPermissionBits) {
+  // 7z items bring no modes: an updated program or script must stay runnable, and a new file
+  // gets what creation gives it. A link of the item's name is replaced, never followed.
+  spit(src + "/tool", "new tool");
+  spit(src + "/secret", "new secret");
+  spit(src + "/fresh", "new file");
+  spit(src + "/l", "new l");
+  pack("tool secret fresh l");
+  spit(dest + "tool", "old tool");
+  ASSERT_EQ(chmod((dest + "tool").c_str(), 0755), 0);
+  spit(dest + "secret", "old secret");
+  ASSERT_EQ(chmod((dest + "secret").c_str(), 0600), 0);
+  ASSERT_EQ(chmod((outside + "/victim").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("../outside/victim", (dest + "l").c_str()), 0);
+  mode_t old_mask = umask(022);
+  int result = p7z_to_file(arc, dest, nullptr, 0);
+  umask(old_mask);
+  ASSERT_EQ(result, 0);
+  struct Want {
+    const char* name;
+    mode_t mode;
+  } wants[] = {{"tool", 0755}, {"secret", 0600}, {"fresh", 0644}, {"l", 0644}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.name);
+    struct stat st;
+    ASSERT_EQ(lstat((dest + w.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, w.mode);
+  }
+  EXPECT_EQ(slurp(dest + "tool"), "new tool");
+  EXPECT_EQ(slurp(outside + "/victim"), "precious");
 }
 
 TEST_F(P7zTest, LinkItemBecomesAFileHoldingItsText) {
@@ -149,17 +183,10 @@ TEST_F(P7zTest, ShortWriteIs20004) {
   spit(src + "/f.bin", noise(400000, 2));
   pack("f.bin");
   spit(dest + "f.bin", "installed");
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit rl = {100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    _exit(p7z_to_file(arc, dest, nullptr, 0) == 20004 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // 20004 does not fit an exit status: the child says whether it got it.
+  EXPECT_EQ(exit_status_under_file_size_limit(
+                100000, [&] { return p7z_to_file(arc, dest, nullptr, 0) == 20004 ? 0 : 1; }),
+            0);
   EXPECT_EQ(slurp(dest + "f.bin"), "installed");
   EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
 }

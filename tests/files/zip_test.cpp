@@ -13,6 +13,7 @@
 
 #include "archive_fixture.h"
 #include "files/zip.h"
+#include "support/file_size_limit.h"
 
 using namespace archive_fixture;
 
@@ -247,6 +248,32 @@ TEST_F(ZipTest, NothingIsWrittenOutsideTheDestination) {
       {"link inside is fine",
        {{"t.txt", "t", file_attr(0644)}, {"l", "t.txt", link_attr(), 0}}, 0, {"t.txt", "l"}},
       {"rename to dot-dot", {{"ok.txt", "x", file_attr(0644)}}, EINVAL, {}},
+      {"link to the folder itself, then up from there",
+       {{"a", ".", link_attr(), 0}, {"a/b", "..", link_attr(), 0},
+        {"a/b/outside/victim", "evil", file_attr(0644)}},
+       EINVAL, {"a"}},
+      {"link to a link that climbs, then up again",
+       {{"sub/", "", (S_IFDIR | 0755) << 16, 0}, {"sub/a", "..", link_attr(), 0},
+        {"b", "sub/a", link_attr(), 0}, {"b/up", "..", link_attr(), 0},
+        {"b/up/outside/victim", "evil", file_attr(0644)}},
+       EINVAL, {"sub/", "sub/a", "b"}},
+      {"link to the outside replaced by a folder",
+       {{"l", "../outside", link_attr(), 0}, {"l/", "", (S_IFDIR | 0755) << 16, 0},
+        {"l/victim", "evil", file_attr(0644)}},
+       EINVAL, {}},
+      {"link then a file of the same name",
+       {{"t", "t", file_attr(0644)}, {"l", "t", link_attr(), 0}, {"l", "new", file_attr(0644)}},
+       0, {"t", "l"}},
+      {"folder then a file of the same name",
+       {{"d/", "", (S_IFDIR | 0755) << 16, 0}, {"d/x", "in", file_attr(0644)},
+        {"d", "x", file_attr(0644)}},
+       EISDIR, {"d/", "d/x"}},
+      {"file then a folder of the same name, then a file below it",
+       {{"f", "x", file_attr(0644)}, {"f/", "", (S_IFDIR | 0755) << 16, 0},
+        {"f/g", "y", file_attr(0644)}},
+       ENOTDIR, {"f"}},
+      {"empty name", {{"", "x", file_attr(0644)}}, EINVAL, {}},
+      {"file named dot", {{"a/.", "x", file_attr(0644)}}, EINVAL, {}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,6 +286,30 @@ TEST_F(ZipTest, NothingIsWrittenOutsideTheDestination) {
     EXPECT_EQ(tree(dest), c.dest_after);
     EXPECT_EQ(slurp(dest + "keep.txt"), "installed");
     expect_outside_intact();
+  }
+}
+
+TEST_F(ZipTest, SpecialModeBitsAreNotRestored) {
+  // Only permission bits come back: no set-id or sticky bits, and entries that claim to be
+  // devices, pipes or sockets become plain files.
+  struct Case {
+    const char* name;
+    uint32_t mode;
+    mode_t want;
+  } cases[] = {{"setid", S_IFREG | 07755, 0755},      {"fifo", S_IFIFO | 0644, 0644},
+               {"chardev", S_IFCHR | 0666, 0666},      {"blockdev", S_IFBLK | 0640, 0640},
+               {"socket", S_IFSOCK | 0600, 0600}};
+  std::vector<zentry> es;
+  for (const Case& c : cases) es.push_back({c.name, "data", c.mode << 16});
+  ASSERT_TRUE(write_zip(zip, es));
+  ASSERT_EQ(zip_to_file(zip, dest, nullptr, 0), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat st;
+    ASSERT_EQ(lstat((dest + c.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, c.want);
+    EXPECT_EQ(slurp(dest + c.name), "data");
   }
 }
 
@@ -339,18 +390,9 @@ TEST_F(ZipTest, FailedWriteKeepsTheOldFileAndStops) {
   ASSERT_TRUE(write_zip(zip, {{"first.txt", "first", file_attr(0644)},
                               {"big.bin", noise(600000, 9), file_attr(0644)},
                               {"after.txt", "after", file_attr(0644)}}));
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit rl = {100000, 100000};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    _exit(zip_to_file(zip, dest, nullptr, 0) == EFBIG ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(exit_status_under_file_size_limit(
+                100000, [&] { return zip_to_file(zip, dest, nullptr, 0) == EFBIG ? 0 : 1; }),
+            0);
   EXPECT_EQ(slurp(dest + "first.txt"), "first");
   EXPECT_EQ(slurp(dest + "big.bin"), "installed version");
   EXPECT_EQ(tree(dest), (std::set<std::string>{"first.txt", "big.bin"}));

@@ -2,12 +2,18 @@
 // and refuses, keep-alive and reconnects, time-outs on an injected clock, and the log blocks.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "net/http.h"
 #include "net/netk_socket.h"
 #include "runtime/globals.h"
+#include "runtime/thread_layer.h"
+#include "runtime/threadpool.h"
 #include "runtime/xtim.h"
 #include "support/test_servers.h"
 #include "net/scripted_responder.h"
@@ -401,6 +407,42 @@ TEST_F(HttpClient, LookupsAreCachedPerServerNameFailuresIncluded) {
   EXPECT_FALSE(h.streams[4]);
 }
 
+TEST_F(HttpClient, LookupOnAPoolThreadSurvivesStreamsAddedWhileItWaits) {
+  // With pool threads the lookup writes into its stream's record later, from another thread:
+  // streams the caller adds in the meantime must not move that record.
+  THREAD_init();
+  g_threadpool = new UTL_threadpool(1);
+  struct Blocker : UTL_pool_task {
+    std::atomic<bool>* started;
+    std::atomic<bool>* go;
+    int do_it(int) override {
+      *started = true;
+      while (!*go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 1;
+    }
+    const char* get_debug_name() override { return "blocker"; }
+  };
+  std::atomic<bool> started{false}, go{false};
+  auto* b = new Blocker;
+  b->started = &started;
+  b->go = &go;
+  g_threadpool->queue_task(b, 0);
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  ScriptedResponder r([](int fd, const std::string&, int, int) {
+    ScriptedResponder::send_all(fd, ok("looked up"));
+    return After::keep;
+  });
+  http_class h;
+  use(h, r);
+  EXPECT_EQ(h.net_check(3, "a.test", "/f", path("f")), 0);  // the lookup waits behind the blocker
+  for (int s = 4; s < 40; ++s) h.make_stream_if_needed(s);
+  go = true;
+  EXPECT_EQ(run(h, 3, "a.test", "/f", path("f")), 1);
+  EXPECT_EQ(file("f"), "looked up");
+  THREAD_shutdown();
+}
+
 TEST_F(HttpClient, ChangingTheProxyPortOpensANewConnection) {
   auto handler = [](int fd, const std::string&, int, int) {
     ScriptedResponder::send_all(fd, ok("x"));
@@ -432,6 +474,114 @@ TEST_F(HttpClient, MakeStreamIfNeededGrowsAndNeverShrinks) {
   h.proxy_port_int = 0x10000 + 8080;
   EXPECT_STREQ(h.ProxyHost("x"), "p");
   EXPECT_EQ(h.ProxyPort(80), 8080);
+}
+
+// One connection over a socket pair, so that the test decides exactly which bytes each read
+// returns: a reply cut at any place must give what the whole reply gives.
+class SplitReply : public HttpClient {
+ protected:
+  struct Outcome {
+    int status_code;
+    int64_t expected_len, received;
+    bool complete, err;
+    std::string file;
+  };
+  // Feeds `bytes` in pieces that end at `cuts` (ascending), pumping once after each piece.
+  Outcome feed(const std::string& bytes, const std::vector<size_t>& cuts) {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    down_class c(0, 80);
+    c.socket.reset(new NETKSocket(fds[0]));
+    std::string f = path("split");
+    c.MakeRequest("/f", false, {{"Host", "a.test"}}, nullptr, 0, f.c_str());
+    c.DoProcessing();  // sends the request
+    EXPECT_TRUE(c.out_buf.empty());
+    size_t from = 0;
+    std::vector<size_t> ends = cuts;
+    ends.push_back(bytes.size());
+    for (size_t to : ends) {
+      if (to <= from) continue;
+      EXPECT_EQ(::send(fds[1], bytes.data() + from, to - from, 0), (ssize_t)(to - from));
+      c.DoProcessing();
+      from = to;
+    }
+    Outcome o{c.status_code, c.expected_len, c.received, c.IsComplete(), c.IsErr(), ""};
+    EXPECT_EQ(c.local_file, nullptr);  // a finished body is closed
+    o.file = read_text_file(f);
+    ::close(fds[1]);
+    return o;
+  }
+};
+
+TEST_F(SplitReply, EveryCutAndOneByteReadsGiveTheWholeReplysResult) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    std::string body;
+  } cases[] = {
+      {"ok", ok("hello"), 200, "hello"},
+      {"interim then final", "HTTP/1.1 100 Continue\r\nX-A: 1\r\n\r\n" + ok("final"), 200,
+       "final"},
+      {"empty body", reply("Content-Length: 0\r\n", ""), 200, ""},
+      {"error page", reply("Content-Length: 9\r\n", "not here\n", "HTTP/1.1 404 Not Found"), 404,
+       "not here\n"},
+      {"body holds CR LF", reply("X-No-Colon\r\nContent-Length: 6\r\n", "\r\n\r\n\r\n"), 200,
+       "\r\n\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<size_t>> splits{{}};
+    std::vector<size_t> every;
+    for (size_t k = 1; k < c.bytes.size(); ++k) {
+      splits.push_back({k});
+      every.push_back(k);
+    }
+    splits.push_back(every);
+    for (const auto& cuts : splits) {
+      Outcome o = feed(c.bytes, cuts);
+      std::string where = std::string(c.name) + " cut after " +
+                          (cuts.size() == 1 ? std::to_string(cuts[0]) : "every byte");
+      EXPECT_EQ(o.status_code, c.status) << where;
+      EXPECT_EQ(o.expected_len, (int64_t)c.body.size()) << where;
+      EXPECT_EQ(o.received, (int64_t)c.body.size()) << where;
+      EXPECT_TRUE(o.complete) << where;
+      EXPECT_FALSE(o.err) << where;
+      EXPECT_EQ(o.file, c.body) << where;
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST_F(HttpClient, OversizedReplyHeadFailsInsteadOfGrowingWithoutBound) {
+  const std::string pad(1000, 'a');
+  std::string fields, interims;
+  while (fields.size() < 4u * 1024 * 1024)
+    fields += "X-Pad-" + std::to_string(fields.size()) + ": " + pad + "\r\n";
+  while (interims.size() < 4u * 1024 * 1024) interims += "HTTP/1.1 100 Continue\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"many fields", "HTTP/1.1 200 OK\r\n" + fields},
+      {"one endless line", "HTTP/1.1 200 OK\r\nX-Long: " + std::string(4u * 1024 * 1024, 'b')},
+      {"endless interim replies", interims},
+  };
+  size_t logged = 0;
+  for (const auto& c : cases) {
+    std::string bytes = c.bytes;
+    ScriptedResponder r([bytes](int fd, const std::string&, int, int) {
+      ScriptedResponder::send_all(fd, bytes);
+      return After::stall;
+    });
+    http_class h;
+    use(h, r);
+    EXPECT_EQ(run(h, 3, "a.test", "/f", path("f"), 10000), 2) << c.name;
+    // Each case ends with its own error block naming EPROTO.
+    size_t n = 0;
+    const std::string text = log();
+    for (size_t at = 0; (at = text.find("   GetOSErr   =71\n", at)) != std::string::npos; ++at) ++n;
+    EXPECT_EQ(n, ++logged) << c.name;
+  }
 }
 
 using HttpClientDeath = HttpClient;
