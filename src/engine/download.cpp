@@ -110,16 +110,22 @@ void next_class::reset_all_streams() {
 int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want) {
   std::string folder;
   get_path_with_path(folder, dst);
+  // The archive lands in the file's own folder, but a link it carries may point anywhere inside
+  // the copy (a library shared between folders), so the copy is what confines it.
+  const std::string confine =
+      !dest_dir_path.empty() && dst.compare(0, dest_dir_path.size(), dest_dir_path) == 0
+          ? dest_dir_path
+          : std::string();
   int e;
   if (ends_with(src, ".7z"))
-    e = p7z_to_file(src, folder, nullptr, 0);
+    e = p7z_to_file(src, folder, nullptr, 0, confine);
   else if (ends_with(src, ".zip")) {
     std::string stray;
     e = zip_holds_only(src, dst.substr(folder.size()), &stray);
     if (e != 0)
       xer << "The archive for " << dst << " also holds \"" << stray << "\"; nothing unpacked.\n";
     else
-      e = zip_to_file(src, folder, nullptr, 0);
+      e = zip_to_file(src, folder, nullptr, 0, confine);
   } else
     e = copy_file(src, dst);
 

@@ -70,12 +70,23 @@ int extract_dest_class::real_path_of(int fd, std::string* out) const {
   return 0;
 }
 
-int extract_dest_class::open(const std::string& dest_folder) {
+int extract_dest_class::open(const std::string& dest_folder, const std::string& confine_folder) {
   close_fd(root_fd_);
   std::string d = dest_folder.empty() ? std::string(".") : dest_folder;
   root_fd_ = ::open(d.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (root_fd_ < 0) return errno;
   int err = real_path_of(root_fd_, &root_real_);
+  confine_real_ = root_real_;
+  if (!err && !confine_folder.empty()) {
+    int cfd = ::open(confine_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (cfd < 0) {
+      err = errno;
+    } else {
+      err = real_path_of(cfd, &confine_real_);
+      ::close(cfd);
+      if (!err && !inside(confine_real_, root_real_)) err = EINVAL;
+    }
+  }
   if (err) close_fd(root_fd_);
   return err;
 }
@@ -117,7 +128,7 @@ int extract_dest_class::parent_of(const std::string& rel_in, int* dir_fd, std::s
   if (fd < 0) return errno;
   std::string real;
   err = real_path_of(fd, &real);
-  if (!err && !inside(root_real_, real)) err = EINVAL;  // the way there leaves the destination
+  if (!err && !inside(confine_real_, real)) err = EINVAL;  // the way there leads out
   if (err) {
     ::close(fd);
     return err;
@@ -155,16 +166,16 @@ int extract_dest_class::check_link_target(const std::string& rel, const std::str
   int err = parent_of(rel, &dfd, &leaf, &real_dir);
   if (err) return err;
 
-  // The components below the destination from which the target is resolved.
+  // The components below the confining folder from which the target is resolved.
   std::vector<std::string> base;
   std::string rest = target;
   if (target[0] == '/') {
-    // An absolute target is allowed only when it names a place inside the destination as the
-    // destination is resolved; anything else leads out of the copy.
-    if (!inside(root_real_, target)) return EINVAL;
-    rest = target.substr(root_real_ == "/" ? 1 : root_real_.size());
-  } else if (real_dir.size() > root_real_.size()) {
-    std::string below = real_dir.substr(root_real_ == "/" ? 1 : root_real_.size() + 1);
+    // An absolute target is allowed only when it names a place inside the confining folder as
+    // that folder is resolved; anything else leads out of the copy.
+    if (!inside(confine_real_, target)) return EINVAL;
+    rest = target.substr(confine_real_ == "/" ? 1 : confine_real_.size());
+  } else if (real_dir.size() > confine_real_.size()) {
+    std::string below = real_dir.substr(confine_real_ == "/" ? 1 : confine_real_.size() + 1);
     for (const std::string& c : split(below))
       if (!c.empty()) base.push_back(c);
   }

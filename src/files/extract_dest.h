@@ -6,8 +6,9 @@
 //   - a name whose component or whole length exceeds the file system's limits is refused
 //     (ENAMETOOLONG), never cut;
 //   - an entry is written only into a folder whose resolved location lies inside the resolved
-//     destination, so a symbolic link that leads out of it is never written through;
-//   - a symbolic link is made only when its target stays inside the destination;
+//     destination (or the confining folder given to open), so a symbolic link that leads out of
+//     it is never written through;
+//   - a symbolic link is made only when its target stays inside the same bounds;
 //   - a file is written to a temporary name beside its final name and renamed over it only once
 //     it is complete and closed, so a failed entry leaves the old file as it was.
 // One object serves one extraction on one thread; several objects may work at once.
@@ -28,8 +29,12 @@ class extract_dest_class {
   extract_dest_class& operator=(const extract_dest_class&) = delete;
 
   // Opens the destination folder (used as given; it is the caller's, not the archive's).
+  // `confine_folder`, when not empty, is a folder holding the destination (the whole copy when
+  // one file's archive is unpacked into that file's folder): writes and link targets may then
+  // reach anywhere inside it rather than only inside the destination. It must hold the
+  // destination as both are resolved (EINVAL otherwise).
   // Returns 0 or the system's error number.
-  int open(const std::string& dest_folder);
+  int open(const std::string& dest_folder, const std::string& confine_folder = std::string());
 
   // 0 when an archive name may be used inside the destination, else EINVAL or ENAMETOOLONG.
   static int check_name(const std::string& name);
@@ -68,7 +73,8 @@ class extract_dest_class {
   int real_path_of(int fd, std::string* out) const;
 
   int root_fd_ = -1;
-  std::string root_real_;  // resolved destination, no final "/" unless it is "/"
+  std::string root_real_;     // resolved destination, no final "/" unless it is "/"
+  std::string confine_real_;  // resolved folder that nothing may leave (the destination or above)
   std::unordered_map<std::string, std::pair<int, std::string>> dirs_;  // rel folder -> fd, real path
 
   int file_fd_ = -1;

@@ -245,7 +245,7 @@ int unzip_symlink(unzFile zf, extract_dest_class& dest, const std::string& rel,
 }
 
 int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
-                std::string* name_io, int rename_first) {
+                std::string* name_io, int rename_first, const std::string& confine_folder) {
   std::string full = full_path(zip_path);
   unzFile zf = unzOpen64(full.c_str());
   if (!zf) {
@@ -262,7 +262,8 @@ int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
   }
 
   extract_dest_class dest;
-  int err = dest.open(dest_folder);
+  int err = dest.open(dest_folder, confine_folder.empty() ? confine_folder
+                                                          : full_path(confine_folder));
   if (err) ZIP_FAIL_HERE();
   std::string given = (rename_first && name_io) ? *name_io : std::string();
   bool first = true;

@@ -23,12 +23,14 @@ extern const unsigned char kMagicCrap[46];
 // set it must be given, and the first file or link is written under the name it held before.
 // Nothing is written outside `dest_folder`: absolute names, ".." components, links leading out
 // and folders reached through such links give EINVAL. A file is replaced only when its new
-// contents were completely written.
+// contents were completely written. With `confine_folder` given (a folder holding
+// `dest_folder`, such as the whole copy), links and writes may reach anywhere inside it instead.
 // Result: 0, or the first failure: 20001 archive not readable, 20002 short entry, 20012 bad fork
 // header, a negative minizip status (-105 CRC), a system error number, -1 link or date failure.
 // Entries before the failure stay in place. Any thread; each call owns its handles.
 int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
-                std::string* name_io, int rename_first);
+                std::string* name_io, int rename_first,
+                const std::string& confine_folder = std::string());
 
 // Creates the archive `zip_path` (replacing any file there) holding `src_path`: a regular file
 // deflated with its mode and modification time, or a symbolic link stored with its text.

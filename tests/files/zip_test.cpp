@@ -300,6 +300,39 @@ TEST_F(ZipTest, NothingIsWrittenOutsideTheDestination) {
   }
 }
 
+// One file's archive is unpacked into that file's folder, but the copy as a whole confines it:
+// a link may reach a sibling folder of the copy, never beyond the copy.
+TEST_F(ZipTest, ConfiningFolderAboveTheDestinationBoundsLinksAndWrites) {
+  ASSERT_EQ(mkdir((dest + "lib").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dest + "bin").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dest + "bin/tools").c_str(), 0755), 0);
+  struct Case {
+    const char* what;
+    std::string target;
+    bool confined_to_copy;
+    int want;
+  } cases[] = {
+      {"sibling folder, copy confines", "../../lib/x.so", true, 0},
+      {"sibling folder, own folder confines", "../../lib/x.so", false, EINVAL},
+      {"copy root itself", "../..", true, 0},
+      {"beyond the copy", "../../../outside/victim", true, EINVAL},
+      {"absolute inside the copy", dest + "lib/x.so", true, 0},
+      {"absolute outside the copy", outside + "/victim", true, EINVAL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink((dest + "bin/tools/l").c_str());
+    ASSERT_TRUE(write_zip(zip, {{"l", c.target, link_attr(), 0}}));
+    EXPECT_EQ(zip_to_file(zip, dest + "bin/tools/", nullptr, 0, c.confined_to_copy ? dest : ""),
+              c.want);
+    EXPECT_EQ(is_link(dest + "bin/tools/l"), c.want == 0);
+  }
+  // A destination outside the confining folder is refused before anything is written.
+  ASSERT_TRUE(write_zip(zip, {{"f.txt", "x", file_attr(0644)}}));
+  EXPECT_EQ(zip_to_file(zip, dest + "bin/", nullptr, 0, dest + "lib/"), EINVAL);
+  EXPECT_NE(access((dest + "bin/f.txt").c_str(), F_OK), 0);
+}
+
 TEST_F(ZipTest, SpecialModeBitsAreNotRestored) {
   // Only permission bits come back: no set-id or sticky bits, and entries that claim to be
   // devices, pipes or sockets become plain files.
