@@ -385,6 +385,60 @@ TEST_F(HttpClient, RefusesControlBytesInNameOrPathWithoutSendingAnything) {
   EXPECT_EQ(run(h, 3, "a.test", "/with space", path("f")), 1);
 }
 
+TEST_F(HttpClient, EveryFailureReleasesItsSocketAndFile) {
+  auto open_fds = [] {
+    std::string out;
+    run_command("ls /proc/" + std::to_string(getpid()) + "/fd | wc -l", &out);
+    return std::atoi(out.c_str());
+  };
+  struct Case {
+    const char* name;
+    std::string reply;
+    After after;
+    std::string local;
+    bool by_timeout;
+  } cases[] = {
+      {"error page", reply("Content-Length: 9\r\n", "not here\n", "HTTP/1.1 404 Not Found"),
+       After::keep, "f", false},
+      {"bad length", reply("Content-Length: 4x\r\n", "abcd"), After::keep, "f", false},
+      {"extra bytes", reply("Content-Length: 2\r\n", "abcd"), After::keep, "f", false},
+      {"reset mid-body", reply("Content-Length: 10\r\n", "abc"), After::reset, "f", false},
+      {"stall mid-body", reply("Content-Length: 10\r\n", "abc"), After::stall, "f", true},
+      {"stall before the head", "", After::stall, "f", true},
+      {"file not creatable", ok("abcd"), After::keep, "no/such/dir/f", false},
+      {"refused", "", After::keep, "f", false},
+  };
+  for (const auto& c : cases) {
+    const int before = open_fds();
+    http_class h;
+    {
+      std::string bytes = c.reply;
+      After after = c.after;
+      auto r = std::make_unique<ScriptedResponder>([bytes, after](int fd, const std::string&,
+                                                                  int, int) {
+        ScriptedResponder::send_all(fd, bytes);
+        return after;
+      });
+      use(h, *r);
+      if (std::string(c.name) == "refused") {
+        const int port = r->port();
+        r.reset();  // the port is free again: the connect is refused
+        h.proxy_port_int = port;
+      }
+      xtim.real_time = 1000.0f;
+      if (c.by_timeout) {
+        poll_running(h, 3, "a.test", "/f", path(c.local), 100);
+        xtim.real_time = 1300.0f;
+        EXPECT_EQ(h.net_check(3, "a.test", "/f", path(c.local)), 2) << c.name;
+      } else {
+        EXPECT_EQ(run(h, 3, "a.test", "/f", path(c.local)), 2) << c.name;
+      }
+    }
+    // The peer has gone with all its sockets; the client, still alive, holds nothing either.
+    EXPECT_EQ(open_fds(), before) << c.name;
+  }
+}
+
 TEST_F(HttpClient, LookupsAreCachedPerServerNameFailuresIncluded) {
   ScriptedResponder r([](int fd, const std::string&, int, int) {
     ScriptedResponder::send_all(fd, ok("x"));
