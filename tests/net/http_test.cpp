@@ -15,6 +15,7 @@
 #include "runtime/thread_layer.h"
 #include "runtime/threadpool.h"
 #include "runtime/xtim.h"
+#include "support/file_size_limit.h"
 #include "support/test_servers.h"
 #include "net/scripted_responder.h"
 
@@ -348,6 +349,36 @@ TEST_F(HttpClient, LocalFileThatCannotBeCreatedFails) {
   use(h, r);
   EXPECT_EQ(run(h, 3, "a.test", "/f", path("no/such/folder/f")), 2);
   EXPECT_NE(log().find("   GetOSErr   =2\n"), std::string::npos) << log();  // ENOENT
+}
+
+TEST_F(HttpClient, BodyThatDoesNotFitOnTheDiskIsNeverComplete) {
+  // The child's files may not pass the limit: a write past it fails as on a full disk.
+  const rlim_t limit = 65536;
+  struct Case {
+    const char* name;
+    size_t body;
+    int answer;
+  } cases[] = {
+      {"fits exactly", limit, 1},
+      {"one byte too many", limit + 1, 2},
+      {"far too big", 5 * limit, 2},
+  };
+  for (const auto& c : cases) {
+    std::string body(c.body, 'd');
+    ScriptedResponder r([body](int fd, const std::string&, int, int) {
+      ScriptedResponder::send_all(fd, ok(body));
+      return After::keep;
+    });
+    const std::string f = path(c.name);
+    EXPECT_EQ(exit_status_under_file_size_limit(limit,
+                                                [&] {
+                                                  http_class h;
+                                                  use(h, r);
+                                                  return run(h, 3, "a.test", "/f", f);
+                                                }),
+              c.answer)
+        << c.name;
+  }
 }
 
 TEST_F(HttpClient, PeerResetMidBodyFails) {
