@@ -51,7 +51,9 @@ int checksum_task::check_error(std::string& msg) {
 int checksum_directory(int& counter, int quick, float& progress) {
   const int n = int(sim_info.size());
   if (!dir_exists(dest_dir_path)) {
-    // No copy at all: every file is absent, and no thread is started.
+    // No copy at all: every file is absent, and no thread is started. A pass already running
+    // (the folder went away under it) is stopped first, so no task writes these fields after.
+    checksum_directory_kill();
     for (file_history_struct& h : sim_info) {
       file_version_struct& v = h.back();
       v.sig_have = sig_none;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/download.h"
 #include "engine/install_set.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
@@ -91,7 +92,9 @@ void dvd_unpack_task::do_it() {
   if (ends_with(temporary, ".7z")) {
     error_number = p7z_to_file(temporary, folder, nullptr, 0);
   } else if (ends_with(temporary, ".zip")) {
-    error_number = zip_to_file(temporary, folder, nullptr, 0);
+    // The archive may carry only this file: other names would land on files of the copy.
+    error_number = zip_holds_only(temporary, destination.substr(folder.size()), nullptr);
+    if (error_number == 0) error_number = zip_to_file(temporary, folder, nullptr, 0);
   }
   if (error_number != 0) {
     error_message =

@@ -5,7 +5,11 @@
 // step on the main thread, so one large archive delays that frame.
 #include "engine/download.h"
 
+#include <minizip/unzip.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
 #include "engine/folders.h"
 #include "engine/install_set.h"
@@ -64,6 +68,26 @@ float stream_fraction(int stream) {
 
 }  // namespace
 
+int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::string* stray) {
+  unzFile zf = unzOpen64(zip_path.c_str());
+  if (!zf) return 0;
+  int result = 0;
+  std::vector<char> name(4096);
+  for (int err = unzGoToFirstFile(zf); err == UNZ_OK; err = unzGoToNextFile(zf)) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zf, &info, name.data(), (uLong)name.size(), nullptr, 0, nullptr,
+                                0) != UNZ_OK)
+      break;
+    const std::string entry(name.data(), std::min<size_t>(info.size_filename, name.size()));
+    if (entry == leaf || entry == "__MACOSX/" || entry == "__MACOSX/._" + leaf) continue;
+    if (stray) *stray = entry;
+    result = EINVAL;
+    break;
+  }
+  unzClose(zf);
+  return result;
+}
+
 std::string download_temp_file(int i, const std::string& x) {
   return temp_path + std::to_string(i) + x;
 }
@@ -89,9 +113,14 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
   int e;
   if (ends_with(src, ".7z"))
     e = p7z_to_file(src, folder, nullptr, 0);
-  else if (ends_with(src, ".zip"))
-    e = zip_to_file(src, folder, nullptr, 0);
-  else
+  else if (ends_with(src, ".zip")) {
+    std::string stray;
+    e = zip_holds_only(src, dst.substr(folder.size()), &stray);
+    if (e != 0)
+      xer << "The archive for " << dst << " also holds \"" << stray << "\"; nothing unpacked.\n";
+    else
+      e = zip_to_file(src, folder, nullptr, 0);
+  } else
     e = copy_file(src, dst);
 
   std::string why = error_str(e);

@@ -52,6 +52,13 @@ int grab_files();
 // `stg.install_error`.
 int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want = "");
 
+// 0 when the zip archive `zip_path` carries nothing but the one file `leaf` (and the fork entries
+// a Mac packer adds for it, "__MACOSX/" and "__MACOSX/._<leaf>"); EINVAL when it names anything
+// else, with that name in `*stray` when given. An archive that cannot be read gives 0: unpacking
+// it reports its own error. A published archive holds its file under the file's own name, so
+// any other name would write a file of the copy that the set never listed. Any thread.
+int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::string* stray);
+
 // The temporary file of stream `i` for a file published with suffix `x`: `temp_path` + i + x.
 std::string download_temp_file(int i, const std::string& x);
 

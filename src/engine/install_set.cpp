@@ -102,8 +102,10 @@ std::string suffix_for_file(int h) {
 // ---------------------------------------------------------------- install filter
 
 void set_install_filter(int want_sim, int want_global) {
-  g_want_sim = want_sim;
-  g_want_global = want_global;
+  // The update screen sets the same filter on every frame while checksum workers read it: only
+  // a real change writes, so repeating the setting is no write at all.
+  if (g_want_sim != want_sim) g_want_sim = want_sim;
+  if (g_want_global != want_global) g_want_global = want_global;
 }
 
 int want_this_f(int h, int vi) {

@@ -76,7 +76,8 @@ int is_global_scenery_f(const char* path);
 // both indices always; returns 1 when both lie inside the 36 x 18 grid. Any thread.
 int find_sector(int* lon, int* lat, std::string path);
 
-// Sets the install filter. Main thread, not while a checksum pass runs.
+// Sets the install filter. Main thread; a change only while no checksum pass runs (setting the
+// values already in force writes nothing, so the wizard may repeat it during a pass).
 void set_install_filter(int want_sim, int want_global);
 
 // 1 when version `v` of history `h` is wanted for `stg.target_os` under the install filter.

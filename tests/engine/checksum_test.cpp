@@ -208,3 +208,43 @@ TEST_F(ChecksumTest, ConcurrentWorkersOverManyFiles) {
   run_pass(0);
   for (int i = 0; i < 400; ++i) EXPECT_EQ(sim_info[i].back().have_it, i % 3 ? 1 : 0) << i;
 }
+
+// The copy's folder vanishing mid-pass (a drive unplugged): the step that notices it must not
+// leave workers writing signatures while the caller goes on to read them.
+TEST_F(ChecksumTest, CopyFolderGoneMidPassStopsTheWorkersFirst) {
+  checksum_thread_count = 1;
+  for (int i = 0; i < 100; ++i) {
+    write_text_file(dest_dir_path + "f" + std::to_string(i), "x");
+    add("f" + std::to_string(i), "x");
+  }
+  int counter = 0;
+  float progress = 0;
+  EXPECT_EQ(checksum_directory(counter, 0, progress), 0);
+  ASSERT_NE(checksum_workers, nullptr);
+  ASSERT_EQ(run_command("mv '" + dest_dir_path + "' '" + dir + "moved'"), 0);
+  EXPECT_EQ(checksum_directory(counter, 0, progress), 1);
+  EXPECT_EQ(checksum_workers, nullptr);  // no task can still write
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(sim_info[i].back().sig_have, "NONE") << i;
+    EXPECT_EQ(sim_info[i].back().have_it, 0) << i;
+  }
+}
+
+// The update screen sets the install filter on every frame while the pass runs, always to the
+// same values, and the workers read it meanwhile (this test also runs under ThreadSanitizer).
+TEST_F(ChecksumTest, FilterSetAgainEveryStepWhileWorkersRead) {
+  checksum_thread_count = 4;
+  sim_info.reserve(400);
+  const std::string s = md5_text("same");
+  for (int i = 0; i < 400; ++i) {
+    write_text_file(dest_dir_path + "f" + std::to_string(i), "same");
+    add("f" + std::to_string(i), "").sig_want = s;
+  }
+  int counter = 0;
+  float progress = 0;
+  for (;;) {
+    set_install_filter(1, 1);
+    if (checksum_directory(counter, 0, progress)) break;
+  }
+  for (int i = 0; i < 400; ++i) EXPECT_EQ(sim_info[i].back().have_it, 1) << i;
+}

@@ -252,3 +252,45 @@ TEST_F(DirectoryTest, RefusedLineIsLoggedWithItsPlace) {
   EXPECT_NE(text.find("folder outside the copy: Resources/../../\n"), std::string::npos) << text;
   EXPECT_NE(text.find(p + ":6\nDIR Resources/../../\n"), std::string::npos) << text;
 }
+
+// Damaged or crafted lines: the reader keeps what is well formed, refuses a bad signature,
+// saturates huge numbers and never reads past the end of the file. A line cut off before its
+// name has no file to name: that is the fatal "no file" alert.
+TEST_F(DirectoryTest, MalformedLines) {
+  const std::string ok = file_line(0, 1, 1, 1, sig('a'), "fine");
+  struct Case {
+    std::string body;
+    int result;
+    size_t histories;
+  };
+  const Case cases[] = {
+      {ok + "FILE 0 1 1 1 1 " + sig('b') + "x fine\n", 2, 0},    // signature of 33 characters
+      {ok + "FILE 0 1 1 1 1 " + sig('b') + " last", 3, 2},      // no line end after the name
+      {ok + "FILE 0 1 1 1 1 GONE fine\n", 3, 1},                  // a removal joins the history
+      {"FILE 0 1 1 1 1 GONE only\n", 3, 1},                       // a removal as the only version
+      {ok + "DISK 99999999999999999999999\n" + ok, 3, 1},       // saturates, same run of "fine"
+      {ok + "FILE 0 99999999999 -99999999999 99999999999999 -99999999999999 " + sig('c') +
+           " big\n",
+       3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(read_directory(write_dir(c.body), ""), c.result);
+    EXPECT_EQ(sim_info.size(), c.histories);
+  }
+  // The last case: clamped platform, saturated version and sizes.
+  ASSERT_EQ(sim_info.size(), 2u);
+  const file_version_struct& big = sim_info[1].back();
+  EXPECT_EQ(big.platform, 6);
+  EXPECT_EQ(big.version, -2147483647 - 1);
+  EXPECT_GE(big.zip_kb, 2.1e9f);
+  EXPECT_LE(big.raw_kb, -2.1e9f);
+  for (const char* cut : {"FILE 0 1 100301 5", "FILE 0 1 100301 5 7\n", "FILE\t"})
+    EXPECT_EXIT(read_directory(write_dir(ok + cut), ""), ::testing::ExitedWithCode(1),
+                "path that has no file")
+        << cut;
+  // A removal as the only version of its file.
+  ASSERT_EQ(read_directory(write_dir("FILE 0 1 1 1 1 GONE only\n"), ""), 3);
+  EXPECT_EQ(sim_info[0].back().sig_want, "GONE");
+  EXPECT_EQ(sim_info[0].size(), 1u);
+}

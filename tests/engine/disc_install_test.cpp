@@ -1,5 +1,6 @@
 // Installing from disc on the copy and unpack pools: results, disc changes, errors, the kill,
 // and a whole disc set written by the installer-maker installed into an empty copy.
+#include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,34 @@ TEST_F(DiscTest, FileThatDoesNotMatchItsChecksumIsNotInstalled) {
   EXPECT_EQ(sim_info[(size_t)bad].back().have_it, 0);
   EXPECT_EQ(sim_info[(size_t)bad].back().sig_have, "");
   EXPECT_EQ(poll(cursor, 0), 1);
+}
+
+// An archive on the disc that carries more than its own file writes nothing of it: the other
+// names would replace files of the copy that the set never listed.
+TEST_F(DiscTest, ArchiveWithOtherEntriesIsRefused) {
+  const int f = add_file("A/f.txt", "published", 0);
+  put_file(dest_dir_path + "A/g.txt", "the user's own");
+  const std::string packed = dir + "disk_0/Set/A/f.txt.zip";
+  unlink(packed.c_str());
+  zipFile z = zipOpen64(packed.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(z, nullptr);
+  for (const char* name : {"f.txt", "g.txt"}) {
+    zip_fileinfo fi = {};
+    fi.external_fa = 0100644u << 16;
+    ASSERT_EQ(zipOpenNewFileInZip64(z, name, &fi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6,
+                                    0),
+              ZIP_OK);
+    const std::string bytes = std::string(name) == "f.txt" ? "published" : "evil";
+    ASSERT_EQ(zipWriteInFileInZip(z, bytes.data(), (unsigned)bytes.size()), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
+  int cursor = 0;
+  EXPECT_EQ(poll(cursor, 0), 3);
+  std::string msg;
+  EXPECT_NE(install_files_get_error(msg), 0);
+  EXPECT_EQ(copy_of("A/g.txt"), "the user's own");
+  EXPECT_EQ(sim_info[(size_t)f].back().have_it, 0);
 }
 
 TEST_F(DiscTest, SignatureThatIsNotAChecksumNeverBecomesAFileName) {

@@ -1,5 +1,8 @@
 // The download loop with a scripted transport and an injected clock.
+#include <minizip/zip.h>
 #include <sys/stat.h>
+
+#include <utility>
 
 #include "engine/download.h"
 #include "engine/folders.h"
@@ -23,6 +26,23 @@ std::string md5_of_text(const std::string& folder, const std::string& text) {
   calc_file_md5(p, s);
   std::remove(p.c_str());
   return s;
+}
+
+// Writes a zip archive with the given entries (name, bytes) as any packer could.
+void write_zip(const std::string& path,
+               const std::vector<std::pair<std::string, std::string>>& entries) {
+  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(z, nullptr);
+  for (const auto& e : entries) {
+    zip_fileinfo fi = {};
+    fi.external_fa = 0100644u << 16;
+    ASSERT_EQ(zipOpenNewFileInZip64(z, e.first.c_str(), &fi, nullptr, 0, nullptr, 0, nullptr,
+                                    Z_DEFLATED, 6, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(z, e.second.data(), (unsigned)e.second.size()), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
+  }
+  ASSERT_EQ(zipClose(z, nullptr), ZIP_OK);
 }
 
 }  // namespace
@@ -294,4 +314,48 @@ TEST_F(DownloadTest, ResetRemovesOnlyTheStreamsOwnTemporaryFiles) {
   EXPECT_EQ(next.next_file, 0);
   EXPECT_FLOAT_EQ(next.reset_time, 200);
   EXPECT_FLOAT_EQ(next.kb_downloaded, 0);
+}
+
+// A published archive carries its one file under the file's own name. One that carries other
+// names must not write them: they would replace files of the copy (the user's own among them)
+// that the set never listed and the chooser never asked about.
+TEST_F(DownloadTest, ArchiveWithOtherEntriesWritesNothingElse) {
+  struct Case {
+    const char* path;  // the file the directory lists
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* victim;  // a file of the copy the archive names, relative to the copy
+  };
+  const Case cases[] = {
+      {"d/f", {{"f", "new f"}, {"g", "evil"}}, "d/g"},
+      {"d/f", {{"g", "evil"}}, "d/g"},
+      {"f", {{"f", "new f"}, {"Output/preferences/prefs.txt", "evil"}},
+       "Output/preferences/prefs.txt"},
+      {"d/f", {{"sub/h", "evil"}, {"f", "new f"}}, "d/sub/h"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " / " + c.victim);
+    run_command("rm -rf '" + dest_dir_path + "' '" + net.root + "'");
+    run_command("mkdir -p '" + dest_dir_path + "d' '" + net.root + "/s0/sets/v2/d'");
+    sim_info.clear();
+    servers.clear();
+    stg.install_error = 0;
+    add_server("s0");
+    const std::string victim = dest_dir_path + c.victim;
+    const bool victim_present = std::string(c.victim).find("sub/") == std::string::npos;
+    if (victim_present) {
+      run_command("mkdir -p \"$(dirname '" + victim + "')\"");
+      write_text_file(victim, "the user's own");
+    }
+    write_zip(net.root + "/s0/sets/v2/" + c.path + ".zip", c.entries);
+    file_version_struct& v = add_version(c.path, "new f", 1);
+    next.reset_all_streams();
+    EXPECT_EQ(run_loop(), 1);
+    EXPECT_EQ(stg.install_error, 1);
+    EXPECT_EQ(v.have_it, 0);
+    if (victim_present)
+      EXPECT_EQ(read_text_file(victim), "the user's own");
+    else
+      EXPECT_FALSE(exists(victim));
+    EXPECT_FALSE(exists(temp_path + "0.zip"));
+  }
 }

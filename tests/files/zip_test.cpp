@@ -185,6 +185,14 @@ TEST_F(ZipTest, ForkEntries) {
   std::string table_past_end = good.substr(0, 30);
   std::string odd_finder = fork_entry("fork", 31);
   std::string no_fork = fork_entry("");
+  // The entry count is a signed 16-bit number: a negative one walks no descriptors, and the
+  // largest one walks a full table (of ids that mean nothing) without reading past it.
+  std::string negative_count = good;
+  negative_count[24] = (char)0xff;
+  negative_count[25] = (char)0xfe;
+  std::string largest_table = good.substr(0, 24) + "\x7f\xff" + std::string(12 * 32767, '\xee');
+  std::string far_offset = good;
+  far_offset[42] = (char)0xff;  // the fork's offset near 4 GiB: offset plus length overflows 32 bits
   struct Case {
     const char* what;
     std::string data;
@@ -200,6 +208,9 @@ TEST_F(ZipTest, ForkEntries) {
       {"shorter than the header", good.substr(0, 20), true, 20012},
       {"fork past the end", past_end, true, 20012},
       {"descriptor table past the end", table_past_end, true, 20012},
+      {"negative entry count", negative_count, true, 0},
+      {"largest descriptor table", largest_table, true, 0},
+      {"fork offset far past the end", far_offset, true, 20012},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
