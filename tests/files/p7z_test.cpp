@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -226,6 +228,29 @@ TEST_F(P7zTest, ToMemoryHoldsExactlyOneFile) {
   EXPECT_EQ(e, nullptr);
 
   EXPECT_EQ(p7z_to_mem(root + "/missing.7z", b, e), ENOENT);
+}
+
+TEST_F(P7zTest, StreamSeeksPastFourGigabytes) {
+  // A sparse file stands in for a large archive: the whole 64-bit position must reach the file.
+  const uint64_t far = (5ull << 30) + 12345;
+  std::string big = root + "/sparse.bin";
+  int fd = open(big.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "far", 3, (off_t)far), 3);
+  ASSERT_EQ(pwrite(fd, "near", 4, (off_t)(far & 0xffffffffu)), 4);
+  p7z_file_stream s;
+  s.fd = fd;
+  char got[4] = {};
+  uint32_t n = 99;
+  EXPECT_EQ(SzFileSeekImp(&s, far), 0);
+  EXPECT_EQ(SzFileReadImp(&s, got, 4, &n), 0);
+  EXPECT_EQ(n, 3u);  // a short read shows only in the count
+  EXPECT_EQ(std::string(got, 3), "far");
+  EXPECT_EQ(SzFileReadImp(&s, got, 0, &n), 0);
+  EXPECT_EQ(n, 0u);
+  close(fd);
+  s.fd = -1;
+  EXPECT_EQ((uint32_t)SzFileSeekImp(&s, 0), 0x80004005u);
 }
 
 }  // namespace
