@@ -58,6 +58,16 @@ void print_alert(const std::string& l1, const std::string& l2, const std::string
   }
 }
 
+// The private folder that holds the previous directory; removed however the program ends (a
+// stop leaves through exit()).
+std::string g_scratch;
+void remove_scratch() {
+  if (g_scratch.empty()) return;
+  std::remove((g_scratch + "directory.txt").c_str());
+  rmdir(g_scratch.c_str());
+  g_scratch.clear();
+}
+
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -94,6 +104,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     scratch = templ + "/";
+    g_scratch = scratch;
+    std::atexit(remove_scratch);
     if (previous == "-") {
       std::ofstream f(scratch + "directory.txt");
       f << "I\n1000 version\nINSTALLER\n\n";
@@ -112,10 +124,7 @@ int main(int argc, char** argv) {
   dst_fold_base = dest;
   build_install();
 
-  if (!scratch.empty()) {
-    std::remove((scratch + "directory.txt").c_str());
-    rmdir(scratch.c_str());
-  }
+  remove_scratch();
   std::printf("%s%s\n", dst_folder.c_str(), sim_name.c_str());
   return 0;
 }

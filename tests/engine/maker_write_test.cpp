@@ -232,9 +232,20 @@ TEST(MakeInstallSetTool, WritesReleasesAndReportsStops) {
   ASSERT_EQ(run_make_install_set({"--disc", d + "master", "-", d + "disc"}, &err), 0) << err;
   EXPECT_TRUE(path_exists(d + "disc/disk_0/dvd_version.txt"));
 
-  // Into an existing folder: the stop's lines, and a failed exit.
-  EXPECT_NE(run_make_install_set({d + "master", "-", d + "v1"}, &err), 0);
+  // Into an existing folder: the stop's lines, and a failed exit. The scratch folder that held
+  // the previous directory goes with the stop.
+  const std::string scratch = d + "scratch";
+  run_command("mkdir -p '" + scratch + "'");
+  const char* old_tmpdir = getenv("TMPDIR");
+  const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+  setenv("TMPDIR", scratch.c_str(), 1);
+  EXPECT_NE(run_make_install_set({d + "master", v1_zip, d + "v1"}, &err), 0);
+  if (old_tmpdir)
+    setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
   EXPECT_NE(err.find("Could not make the dst_folder!"), std::string::npos) << err;
+  EXPECT_NE(run_command("ls -A '" + scratch + "' | grep -q make-install-set"), 0);
   EXPECT_NE(run_make_install_set({d + "master"}, &err), 0);
   if (!::testing::Test::HasFailure()) run_command("rm -rf '" + d + "'");
 }

@@ -15,6 +15,7 @@
 #include "runtime/thread_layer.h"
 #include "runtime/threadpool.h"
 #include "runtime/xtim.h"
+#include "support/file_size_limit.h"
 #include "support/test_servers.h"
 #include "net/scripted_responder.h"
 
@@ -350,6 +351,36 @@ TEST_F(HttpClient, LocalFileThatCannotBeCreatedFails) {
   EXPECT_NE(log().find("   GetOSErr   =2\n"), std::string::npos) << log();  // ENOENT
 }
 
+TEST_F(HttpClient, BodyThatDoesNotFitOnTheDiskIsNeverComplete) {
+  // The child's files may not pass the limit: a write past it fails as on a full disk.
+  const rlim_t limit = 65536;
+  struct Case {
+    const char* name;
+    size_t body;
+    int answer;
+  } cases[] = {
+      {"fits exactly", limit, 1},
+      {"one byte too many", limit + 1, 2},
+      {"far too big", 5 * limit, 2},
+  };
+  for (const auto& c : cases) {
+    std::string body(c.body, 'd');
+    ScriptedResponder r([body](int fd, const std::string&, int, int) {
+      ScriptedResponder::send_all(fd, ok(body));
+      return After::keep;
+    });
+    const std::string f = path(c.name);
+    EXPECT_EQ(exit_status_under_file_size_limit(limit,
+                                                [&] {
+                                                  http_class h;
+                                                  use(h, r);
+                                                  return run(h, 3, "a.test", "/f", f);
+                                                }),
+              c.answer)
+        << c.name;
+  }
+}
+
 TEST_F(HttpClient, PeerResetMidBodyFails) {
   ScriptedResponder r([](int fd, const std::string&, int, int) {
     ScriptedResponder::send_all(fd, reply("Content-Length: 100\r\n", "part"));
@@ -383,6 +414,60 @@ TEST_F(HttpClient, RefusesControlBytesInNameOrPathWithoutSendingAnything) {
   EXPECT_EQ(log().find("\nX-Evil"), std::string::npos);
   // A space is no control byte: it goes out as %20.
   EXPECT_EQ(run(h, 3, "a.test", "/with space", path("f")), 1);
+}
+
+TEST_F(HttpClient, EveryFailureReleasesItsSocketAndFile) {
+  auto open_fds = [] {
+    std::string out;
+    run_command("ls /proc/" + std::to_string(getpid()) + "/fd | wc -l", &out);
+    return std::atoi(out.c_str());
+  };
+  struct Case {
+    const char* name;
+    std::string reply;
+    After after;
+    std::string local;
+    bool by_timeout;
+  } cases[] = {
+      {"error page", reply("Content-Length: 9\r\n", "not here\n", "HTTP/1.1 404 Not Found"),
+       After::keep, "f", false},
+      {"bad length", reply("Content-Length: 4x\r\n", "abcd"), After::keep, "f", false},
+      {"extra bytes", reply("Content-Length: 2\r\n", "abcd"), After::keep, "f", false},
+      {"reset mid-body", reply("Content-Length: 10\r\n", "abc"), After::reset, "f", false},
+      {"stall mid-body", reply("Content-Length: 10\r\n", "abc"), After::stall, "f", true},
+      {"stall before the head", "", After::stall, "f", true},
+      {"file not creatable", ok("abcd"), After::keep, "no/such/dir/f", false},
+      {"refused", "", After::keep, "f", false},
+  };
+  for (const auto& c : cases) {
+    const int before = open_fds();
+    http_class h;
+    {
+      std::string bytes = c.reply;
+      After after = c.after;
+      auto r = std::make_unique<ScriptedResponder>([bytes, after](int fd, const std::string&,
+                                                                  int, int) {
+        ScriptedResponder::send_all(fd, bytes);
+        return after;
+      });
+      use(h, *r);
+      if (std::string(c.name) == "refused") {
+        const int port = r->port();
+        r.reset();  // the port is free again: the connect is refused
+        h.proxy_port_int = port;
+      }
+      xtim.real_time = 1000.0f;
+      if (c.by_timeout) {
+        poll_running(h, 3, "a.test", "/f", path(c.local), 100);
+        xtim.real_time = 1300.0f;
+        EXPECT_EQ(h.net_check(3, "a.test", "/f", path(c.local)), 2) << c.name;
+      } else {
+        EXPECT_EQ(run(h, 3, "a.test", "/f", path(c.local)), 2) << c.name;
+      }
+    }
+    // The peer has gone with all its sockets; the client, still alive, holds nothing either.
+    EXPECT_EQ(open_fds(), before) << c.name;
+  }
 }
 
 TEST_F(HttpClient, LookupsAreCachedPerServerNameFailuresIncluded) {
