@@ -33,12 +33,7 @@ bool ends_with(const std::string& s, const char* pat) {
 
 // The signature becomes part of a file name in the temporary folder: only 32 lowercase hex
 // digits may go there.
-bool is_md5_text(const std::string& s) {
-  if (s.size() != 32) return false;
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
+bool is_md5_text(const std::string& s) { return s != "GONE" && install_sig_is_valid(s); }
 
 file_version_struct& current_version(int i) { return sim_info[(size_t)i].back(); }
 

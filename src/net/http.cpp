@@ -33,7 +33,8 @@ bool has_control_byte(const std::string& s) {
   return false;
 }
 
-// Shows a refused name in the log without letting its control bytes start new lines.
+// Shows outside text (a refused name, a server's reason phrase) in the log without letting its
+// control bytes start new lines.
 std::string printable(const std::string& s) {
   static const char hex[] = "0123456789ABCDEF";
   std::string out;
@@ -195,7 +196,7 @@ int http_class::net_check(int s, const std::string& host, const std::string& pat
       << "   IsErr      =" << (conn->IsErr() ? 1 : 0) << "\n"
       << "   GetStat    =" << conn->GetStat() << "\n"
       << "   GetOSErr   =" << conn->GetOSErr() << "\n"
-      << "   response   =" << conn->reason << " (#" << conn->status_code << ")\n\n";
+      << "   response   =" << printable(conn->reason) << " (#" << conn->status_code << ")\n\n";
   xer.flush();
   streams[s].reset();
   return 2;

@@ -340,6 +340,20 @@ TEST_F(HttpClient, ErrorStatusKeepsTheErrorPageAndLogsTheErrorBlock) {
   EXPECT_FALSE(h.streams[3]);
 }
 
+// The reason phrase is the server's text: its control bytes must not forge lines in the log.
+TEST_F(HttpClient, ReasonPhraseControlBytesAreEscapedInTheLog) {
+  ScriptedResponder r([](int fd, const std::string&, int, int) {
+    ScriptedResponder::send_all(fd, reply("Content-Length: 0\r\n", "",
+                                          std::string("HTTP/1.1 500 Bad\rWARNING: fake\x01")));
+    return After::keep;
+  });
+  http_class h;
+  use(h, r);
+  EXPECT_EQ(run(h, 3, "a.test", "/x.zip", path("x")), 2);
+  EXPECT_NE(log().find("   response   =Bad\\x0DWARNING: fake\\x01 (#500)\n"), std::string::npos)
+      << log();
+}
+
 TEST_F(HttpClient, LocalFileThatCannotBeCreatedFails) {
   ScriptedResponder r([](int fd, const std::string&, int, int) {
     ScriptedResponder::send_all(fd, ok("data"));
