@@ -1,5 +1,7 @@
 // The checksum pass over an installed copy on its worker pool.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/checksum.h"
 #include "engine_fixture.h"
@@ -94,14 +96,30 @@ TEST_F(ChecksumTest, FullPassRecordsSignatures) {
   EXPECT_NE(text.find(" End of MD5 at "), std::string::npos);
 }
 
+// Needs a reader that cannot open the file: root reads everything, so under root the pass runs
+// as an unprivileged user in a child process.
 TEST_F(ChecksumTest, UnreadableFileCountsAsAbsent) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   write_text_file(dest_dir_path + "secret", "x");
-  chmod((dest_dir_path + "secret").c_str(), 0);
   file_version_struct& v = add("secret", "x");
-  run_pass(0);
-  EXPECT_EQ(v.sig_have, "NONE");
-  EXPECT_EQ(v.have_it, 0);
+  if (geteuid() != 0) {
+    chmod((dest_dir_path + "secret").c_str(), 0);
+    run_pass(0);
+    EXPECT_EQ(v.sig_have, "NONE");
+    EXPECT_EQ(v.have_it, 0);
+    return;
+  }
+  run_command("chmod -R a+rwX '" + dir + "' && chmod 0 '" + dest_dir_path + "secret'");
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
+    run_pass(0);
+    _exit(v.sig_have == "NONE" && v.have_it == 0 ? 0 : 91);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ChecksumTest, QuickPassOnlyTestsExistence) {
