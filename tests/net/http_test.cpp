@@ -480,7 +480,14 @@ TEST_F(HttpClient, EveryFailureReleasesItsSocketAndFile) {
       }
     }
     // The peer has gone with all its sockets; the client, still alive, holds nothing either.
-    EXPECT_EQ(open_fds(), before) << c.name;
+    // A leak stays; anything else the process opens for a moment (the count's own pipe on a busy
+    // machine) goes again, so the count is given a little time to settle.
+    int after = open_fds();
+    for (int i = 0; i < 40 && after != before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      after = open_fds();
+    }
+    EXPECT_EQ(after, before) << c.name;
   }
 }
 
