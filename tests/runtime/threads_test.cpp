@@ -8,6 +8,7 @@
 
 #include "runtime/message_queue.h"
 #include "runtime/threads.h"
+#include "thread_test_util.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-// Waits (bounded) until pred holds; the bound only keeps a broken build from hanging.
-template <class F>
-bool eventually(F pred) {
-  for (int i = 0; i < 20000; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return pred();
 }
 
 }  // namespace
