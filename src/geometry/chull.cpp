@@ -6,6 +6,7 @@
 #include "geometry/chull.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -208,7 +209,20 @@ int Chull3D::volume_sign(Chull3D_face* f, Chull3D_vertex* p) {
   const float bx = f->corners[1]->x - p->x, by = f->corners[1]->y - p->y, bz = f->corners[1]->z - p->z;
   const float cx = f->corners[2]->x - p->x, cy = f->corners[2]->y - p->y, cz = f->corners[2]->z - p->z;
   const float vol = ax * (by * cz - bz * cy) + ay * (bz * cx - bx * cz) + az * (bx * cy - by * cx);
-  return vol > 0.0f ? 1 : (vol < 0.0f ? -1 : 0);
+  if (std::isfinite(vol)) return vol > 0.0f ? 1 : (vol < 0.0f ? -1 : 0);
+  // Far-out points overflow the single-precision volume (to an infinity of either sign or a NaN,
+  // i.e. "not seen"). Visibility that no longer follows the geometry makes the seen faces a
+  // region with holes, and the cone over it breaks the edge and face links. No product of float
+  // coordinates overflows a double, so decide the side there.
+  const double dax = static_cast<double>(f->corners[0]->x) - p->x, day = static_cast<double>(f->corners[0]->y) - p->y,
+               daz = static_cast<double>(f->corners[0]->z) - p->z;
+  const double dbx = static_cast<double>(f->corners[1]->x) - p->x, dby = static_cast<double>(f->corners[1]->y) - p->y,
+               dbz = static_cast<double>(f->corners[1]->z) - p->z;
+  const double dcx = static_cast<double>(f->corners[2]->x) - p->x, dcy = static_cast<double>(f->corners[2]->y) - p->y,
+               dcz = static_cast<double>(f->corners[2]->z) - p->z;
+  const double dvol =
+      dax * (dby * dcz - dbz * dcy) + day * (dbz * dcx - dbx * dcz) + daz * (dbx * dcy - dby * dcx);
+  return dvol > 0.0 ? 1 : (dvol < 0.0 ? -1 : 0);
 }
 
 // ------------------------------------------------------------------ building

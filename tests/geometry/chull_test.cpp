@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -280,6 +281,19 @@ TEST(Chull3D, RandomCloudsGiveValidHulls) {
   }
 }
 
+TEST(Chull3D, HugeCoordinatesGiveValidHulls) {
+  // Far enough out that the single-precision volume of a face and a point overflows: the
+  // visibility of each face must still be decided by the point's true side.
+  for (float scale : {1e13f, 1e20f}) {
+    SCOPED_TRACE(scale);
+    Floats pts = random_ball(300, 11);
+    for (float& v : pts) v *= scale;
+    Chull3D hull(pts.data(), static_cast<int>(pts.size() / 3));
+    hull.compute();
+    expect_valid_hull(hull);
+  }
+}
+
 TEST(Chull3D, ExportObjOfATetrahedron) {
   Floats pts = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
   Chull3D hull(pts.data(), 4);
@@ -361,6 +375,9 @@ TEST(ConvexHull, InputTable) {
       {"cube and a near duplicate corner", with(kCube, {1.0002f, 0, 0.0003f}), "", 12},
       {"cube and its centre", with(kCube, {0.5f, 0.5f, 0.5f}), "", 12},
       {"cube with every corner twice", with(kCube, kCube), "", 12},
+      // A point with no finite position has no grid cell and no place on a hull.
+      {"cube and an infinite point", with(kCube, {-8.5f, 5.5f, -INFINITY}), "", 12},
+      {"cube and a NaN point", with(kCube, {NAN, 0.5f, 0.5f}), "", 12},
       {"cube around the origin, corners near zero", {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1,
                                                      -1, 1, 1, 1, 1, 1, -0.0004f, 0.0004f, 0}, "", 12},
   };
