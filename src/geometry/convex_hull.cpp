@@ -87,6 +87,9 @@ void UTL_create_ch_brute_force(const std::vector<float>& points, std::vector<flo
   std::unordered_set<GridKey, GridKeyHash> seen;
   seen.reserve(points.size() / 3);
   for (size_t i = 0; i + 2 < points.size(); i += 3) {
+    // An infinite or NaN coordinate has no grid cell; such a point would only poison every
+    // volume it takes part in (and, as a corner of the starting triangle, the whole build).
+    if (!std::isfinite(points[i]) || !std::isfinite(points[i + 1]) || !std::isfinite(points[i + 2])) continue;
     const GridKey k = {grid_of(points[i]), grid_of(points[i + 1]), grid_of(points[i + 2])};
     if (!seen.insert(k).second) continue;
     grid.push_back(static_cast<float>(k.x) * (1.0f / 1024.0f));

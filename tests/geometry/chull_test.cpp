@@ -378,6 +378,10 @@ TEST(ConvexHull, InputTable) {
       // A point with no finite position has no grid cell and no place on a hull.
       {"cube and an infinite point", with(kCube, {-8.5f, 5.5f, -INFINITY}), "", 12},
       {"cube and a NaN point", with(kCube, {NAN, 0.5f, 0.5f}), "", 12},
+      // A point with no finite position has no grid cell and no place on a hull, even where it
+      // would be the first corner of the starting triangle.
+      {"an infinite point and a cube", with({-8.5f, 5.5f, -INFINITY}, kCube), "", 12},
+      {"a NaN point and a cube", with({NAN, 0.5f, 0.5f}, kCube), "", 12},
       {"cube around the origin, corners near zero", {-1, -1, -1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, -1, 1,
                                                      -1, 1, 1, 1, 1, 1, -0.0004f, 0.0004f, 0}, "", 12},
   };
@@ -399,6 +403,25 @@ TEST(ConvexHull, CloudsFarFromTheOriginKeepTheirPoints) {
   UTL_create_ch_brute_force(big, planes, tri);
   ASSERT_EQ(tri.size(), 12u * 9);
   EXPECT_EQ(corner_set(tri), corner_set(big));
+}
+
+TEST(ConvexHull, NonFinitePointsAreLeftOut) {
+  // With the infinite point among them these points once freed a vertex still in use.
+  const Floats cloud = {-7.10679102f, -6.61150122f, 3.95875835f, 8.68689442f, -7.91525221f, 0.59920305f,
+                        -4.18656635f, 7.66019869f,  3.65054607f, -7.6353631f, -3.73481274f, 4.06295633f,
+                        1.23041213f,  0.378939837f, 8.0627327f,  0.377717465f, 5.3699789f, -9.70289516f,
+                        -6.32637262f, 3.63642335f,  6.82622337f, -7.52897024f, 4.12500906f, -2.61552024f,
+                        -1.53612351f, 6.4769311f,   4.8601594f,  0.327586263f, 0.691370547f, 8.96285915f,
+                        8.94207954f,  6.19500875f,  2.0305264f};
+  Floats planes, tri, want_planes, want_tri;
+  UTL_create_ch_brute_force(cloud, want_planes, want_tri);
+  ASSERT_FALSE(want_tri.empty());
+  for (float bad : {-INFINITY, INFINITY, NAN}) {
+    SCOPED_TRACE(bad);
+    UTL_create_ch_brute_force(with({-8.67754745f, 5.45153046f, bad}, cloud), planes, tri);
+    EXPECT_EQ(tri, want_tri);
+    EXPECT_EQ(planes, want_planes);
+  }
 }
 
 TEST(ConvexHull, CoplanarPointsGiveBothSidesOfOneTriangle) {
