@@ -92,9 +92,12 @@ void UTL_create_ch_brute_force(const std::vector<float>& points, std::vector<flo
     if (!std::isfinite(points[i]) || !std::isfinite(points[i + 1]) || !std::isfinite(points[i + 2])) continue;
     const GridKey k = {grid_of(points[i]), grid_of(points[i + 1]), grid_of(points[i + 2])};
     if (!seen.insert(k).second) continue;
-    grid.push_back(static_cast<float>(k.x) * (1.0f / 1024.0f));
-    grid.push_back(static_cast<float>(k.y) * (1.0f / 1024.0f));
-    grid.push_back(static_cast<float>(k.z) * (1.0f / 1024.0f));
+    // Scaled back before narrowing: a cell of a coordinate near the top of the float range does
+    // not fit a float itself. Scaling by a power of two commutes with the rounding, so every other
+    // point lands where a single-precision product would put it.
+    grid.push_back(static_cast<float>(k.x * (1.0 / 1024.0)));
+    grid.push_back(static_cast<float>(k.y * (1.0 / 1024.0)));
+    grid.push_back(static_cast<float>(k.z * (1.0 / 1024.0)));
   }
 
   Chull3D hull(grid.data(), static_cast<int>(grid.size() / 3));

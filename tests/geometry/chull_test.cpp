@@ -397,12 +397,16 @@ TEST(ConvexHull, InputTable) {
 TEST(ConvexHull, CloudsFarFromTheOriginKeepTheirPoints) {
   // Grid cells of coordinates beyond two million units do not fit an int; every corner must
   // still keep its own cell.
-  Floats big;
-  for (float c : kCube) big.push_back(c * 4e6f + 1e6f);
-  Floats planes, tri;
-  UTL_create_ch_brute_force(big, planes, tri);
-  ASSERT_EQ(tri.size(), 12u * 9);
-  EXPECT_EQ(corner_set(tri), corner_set(big));
+  // Near the top of the float range the cell times 1/1024 must not pass through infinity.
+  for (float scale : {4e6f, 1e36f}) {
+    SCOPED_TRACE(scale);
+    Floats big;
+    for (float c : kCube) big.push_back(c * scale + scale / 4);
+    Floats planes, tri;
+    UTL_create_ch_brute_force(big, planes, tri);
+    ASSERT_EQ(tri.size(), 12u * 9);
+    EXPECT_EQ(corner_set(tri), corner_set(big));
+  }
 }
 
 TEST(ConvexHull, NonFinitePointsAreLeftOut) {
