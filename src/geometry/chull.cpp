@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,39 @@ void list_delete_if(T*& head, Pred doomed) {
     if (doomed(p)) list_delete(head, p);
     p = next;
   }
+}
+
+// Whether the edges with exactly one seen face form a single closed loop through distinct
+// vertices, the boundary of one patch of seen faces.
+bool horizon_is_one_loop(Chull3D_edge* edge_list) {
+  std::unordered_map<Chull3D_vertex*, std::vector<Chull3D_edge*>> at;
+  size_t count = 0;
+  Chull3D_edge* first = nullptr;
+  Chull3D_edge* e = edge_list;
+  do {
+    const bool seen0 = e->faces[0] && e->faces[0]->seen;
+    const bool seen1 = e->faces[1] && e->faces[1]->seen;
+    if (seen0 != seen1) {
+      if (!first) first = e;
+      ++count;
+      at[e->ends[0]].push_back(e);
+      at[e->ends[1]].push_back(e);
+    }
+    e = e->next;
+  } while (e != edge_list);
+  if (!first) return false;
+  for (const auto& kv : at)
+    if (kv.second.size() != 2) return false;
+  size_t steps = 0;
+  Chull3D_edge* cur = first;
+  Chull3D_vertex* v = first->ends[1];
+  do {
+    const std::vector<Chull3D_edge*>& pair = at[v];
+    cur = pair[0] == cur ? pair[1] : pair[0];
+    v = cur->ends[0] == v ? cur->ends[1] : cur->ends[0];
+    ++steps;
+  } while (cur != first && steps <= count);
+  return steps == count;
 }
 
 }  // namespace
@@ -308,6 +342,19 @@ int Chull3D::add_one(Chull3D_vertex* p) {
   // Every processed vertex was on the hull before this addition, so only the point itself and
   // the corners of the faces it sees can drop off.
   touched_valid_ = true;
+  if (any_seen && !horizon_is_one_loop(edge_list)) {
+    // Rounding in the single-precision volumes can make a point that lies within rounding
+    // distance of the hull see faces that do not form one patch. A cone over such a set leaves
+    // edges with three faces or none and frees vertices still in use; the point changes the hull
+    // by no more than that rounding, so it is treated as lying on it.
+    Chull3D_face* g = face_list;
+    do {
+      g->seen = 0;
+      g = g->next;
+    } while (g != face_list);
+    touched_.resize(1);
+    any_seen = false;
+  }
   if (!any_seen) {
     p->hull_member = 0;
     only_point_to_drop_ = !is_corner;

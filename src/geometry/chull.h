@@ -85,7 +85,8 @@ class Chull3D {
   int double_triangle();
   // Adds every unprocessed vertex; always 0.
   int construct_hull();
-  // 1 when p lies outside and its cone is built, 0 when p is inside or on the hull.
+  // 1 when p lies outside and its cone is built, 0 when p is inside or on the hull (also when
+  // rounding makes the faces p sees more than one patch: p is then within rounding of the hull).
   int add_one(Chull3D_vertex* p);
   // Removes what the last addition made obsolete; `next_vertex` is the walk's next vertex and is
   // moved on when that vertex is deleted. Right after add_one only the vertices that addition

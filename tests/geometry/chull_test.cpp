@@ -428,6 +428,50 @@ TEST(ConvexHull, NonFinitePointsAreLeftOut) {
   }
 }
 
+TEST(ConvexHull, NearlyCoplanarCloudGivesAClosedHull) {
+  // A thin slab far from the origin: single-precision rounding makes some points see faces that
+  // do not form one patch. These points once left a face with a corner outside the vertex list.
+  const Floats slab = {
+      136654.234f, 111486.641f, 119036.922f, 104819.016f, 118681.32f, 114522.633f,
+      -134204.578f, 4237.74121f, -37294.9531f, 7376.64062f, -38078.6367f, -24442.0547f,
+      39385.3438f, 55969.9766f, 50994.5859f, 110997.812f, 62798.7578f, 77258.4766f,
+      111030.547f, 133155.594f, 126518.086f, 104333.398f, -83052.5938f, -26836.7969f,
+      82508.7812f, 106056.234f, 98992.0f, 96379.8828f, -30891.2344f, 7290.10156f,
+      131801.609f, -67687.3516f, -7840.66064f, -145590.984f, 92079.25f, 20778.1738f,
+      -89612.1797f, 30782.1582f, -5336.14209f, -118970.203f, -26794.3633f, -54447.1172f,
+      18240.1074f, -92338.8906f, -59165.1914f, -153489.156f, -88520.2578f, -108010.93f,
+      -87220.4531f, -18489.2793f, -39108.6289f, -81898.1406f, -11000.9043f, -32270.0742f,
+      -81539.7734f, 1570.27356f, -23362.7422f, -152004.609f, -99715.5938f, -115402.297f,
+      70620.5781f, 146041.469f, 123415.195f, -105409.93f, -50443.7539f, -66933.6094f,
+      -21203.8242f, -68067.1797f, -54008.1758f, -111192.547f, 31731.1875f, -11145.9336f,
+      7060.16943f, -111463.086f, -75906.1094f, 142751.531f, 30482.8828f, 64163.4766f,
+      47991.2891f, -100451.695f, -55918.7969f, -131937.859f, -147198.75f, -142620.484f,
+      -70171.1953f, 146895.125f, 81775.2344f, 44073.8867f, 53543.3828f, 50702.5352f,
+      7766.13525f, -39205.1523f, -25113.7656f, -86724.75f, -148552.297f, -130004.039f,
+      -93733.6016f, -17407.5391f, -40305.3594f, -28762.6992f, 106166.742f, 65687.9062f,
+      9936.15137f, -110997.305f, -74717.2734f, -29283.957f, 103545.422f, 63696.6055f,
+      33159.9883f, 92738.5703f, 74864.9922f, -143518.609f, -84772.3359f, -102396.219f,
+      146549.766f, 9835.26562f, 50849.6172f, 136316.094f, -45034.2656f, 9370.84473f};
+  Floats planes, tri;
+  stdout_of([&] { UTL_create_ch_brute_force(slab, planes, tri); });
+  ASSERT_FALSE(tri.empty());
+  // Every triangle corner is one of the (grid-snapped) input points, none read from outside the
+  // hull's vertex array, and every edge is shared by exactly two triangles.
+  auto snap = [](float v) { return static_cast<float>(std::trunc(static_cast<double>(v) * 1024.0) / 1024.0); };
+  std::set<P3> inputs;
+  for (size_t i = 0; i < slab.size(); i += 3) inputs.insert({snap(slab[i]), snap(slab[i + 1]), snap(slab[i + 2])});
+  std::map<std::pair<P3, P3>, int> edge_uses;
+  for (size_t k = 0; k < tri.size(); k += 9) {
+    P3 c[3];
+    for (int j = 0; j < 3; ++j) {
+      c[j] = {tri[k + 3 * j], tri[k + 3 * j + 1], tri[k + 3 * j + 2]};
+      EXPECT_EQ(inputs.count(c[j]), 1u);
+    }
+    for (int j = 0; j < 3; ++j) ++edge_uses[std::minmax(c[j], c[(j + 1) % 3])];
+  }
+  for (const auto& kv : edge_uses) EXPECT_EQ(kv.second, 2);
+}
+
 TEST(ConvexHull, CoplanarPointsGiveBothSidesOfOneTriangle) {
   const Floats square = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
   Floats planes, tri;
