@@ -11,7 +11,9 @@ PKGS=(
   libminizip-dev zlib1g-dev libarchive-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libsquish-dev liblapack-dev libdw-dev
   xvfb xauth xfonts-base x11-xserver-utils x11-utils xdotool imagemagick
-  nginx tinyproxy netcat-openbsd 7zip zenity unzip zip curl python3 openssl
+  nginx tinyproxy netcat-openbsd 7zip zenity unzip zip curl python3 openssl xclip
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  clang libclang-rt-14-dev
 )
 
 missing=()
