@@ -47,7 +47,7 @@ void refuse(xmap_class& m, const char* at, const std::string& why) {
 
 void mbar_class::mbar_read_menus(std::string folder, std::string name) {
   mbar_nuke_menus(2);
-  const std::string path = folder + "menus/" + UTL_lang_get_folder(mnw.lang_index) + name;
+  const std::string path = folder + "menus/" + UTL_lang_get_folder(mnw.language) + name;
   xmap_class m(path);
   static const int versions[] = {1, 0};
   if (m.begin == nullptr || m.begin == m.end ||
