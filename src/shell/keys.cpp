@@ -132,14 +132,9 @@ const std::string OPT_STR = "OPT";
 
 keys_class keys;
 
-// Stand-ins for the widget toolkit's focus dispatcher and the shell's sub-window closing, used
-// only while those are not linked into a program; their own definitions replace these.
+// Stand-in for the widget toolkit's focus dispatcher while the toolkit is not linked in; its own
+// definition replaces this one.
 __attribute__((weak)) int BTN_dispatch_to_focus(int, int, int) { return 0; }
-__attribute__((weak)) void RUVIDI_close_win() {
-  return_hit = 0;
-  escape_hit = 0;
-  wins.start_win(0);
-}
 
 namespace {
 int (*focus_hook)(int, int, int) = nullptr;
