@@ -9,6 +9,7 @@
 #include "runtime/threads.h"
 #include "runtime/xtim.h"
 #include "shell/alert.h"
+#include "shell/app.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"
 
@@ -27,8 +28,7 @@ bool starts_with(const std::string& s, const char* prefix) {
   return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-// Shows one line of start-up progress.
-void show_progress(const std::string& text) { (void)text; }
+void show_progress(const std::string& text) { RUVIDI_show_init(text, nullptr); }
 
 // Lock holder for the manager's critical-section word.
 struct locked {
