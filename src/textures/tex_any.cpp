@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/xmap.h"
+#include "gl/reno.h"
 #include "runtime/globals.h"
 #include "shell/alert.h"
 #include "textures/tex_bmp.h"
@@ -47,6 +48,8 @@ bool TEX_load_any_ext(const std::string& path, unsigned char*& buffer, int forma
 }
 
 void TEX_make_alpha_mask(int ref, int smooth) {
+  OGL_setstate((ogl_fog_mode)1, 1, (ogl_lit_mode)1, (ogl_al_mode)1, (ogl_deR_mode)1,
+               (ogl_deW_mode)1);
   tman.bind_ref(ref, 0, 0);
   const int w = (int)tman.tex_dx_tot(ref), h = (int)tman.tex_dy_tot(ref);
   if (w <= 0 || h <= 0 || (int64_t)w * h * 4 > SCRATCH_ARRAY_BYTES - 16) return;
