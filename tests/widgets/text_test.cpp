@@ -151,7 +151,7 @@ TEST_F(FontTest, AFullAtlasStartsOverInsteadOfGrowingPastItsBound) {
   EXPECT_GT(f.generation, gen);
   // The string drawer measures again when its glyphs left the atlas: every visible glyph of
   // the line is drawn.
-  tt_font[0]->max_rows = 16;
+  TT_get_font(0)->max_rows = 16;
   std::string line;
   for (unsigned cp = 0x430; cp < 0x450; ++cp) {
     char buf[4];
