@@ -16,6 +16,13 @@ struct stls_class {
   std::string message_1, message_2, message_3, message_4;  // "_message_1".."_message_4"
   std::string win_title;                                   // title of the current window
   std::string apt_path;                                    // default airport ("KSEA")
+
+  // `stls` itself reads as the current window title, which the view switch sets.
+  operator const std::string&() const { return win_title; }
+  stls_class& operator=(const std::string& title) {
+    win_title = title;
+    return *this;
+  }
 };
 extern stls_class stls;
 

@@ -49,3 +49,15 @@ void RUVIDI_alert(int /*return_win*/, const std::string& l1, const std::string& 
     std::exit(1);
   }
 }
+
+int ogl_inited = 0;
+int plot_init_lights = 0;
+
+void RUVIDI_init(int argc, char** argv) {
+  (void)argc;
+  (void)argv;
+}
+void RUVIDI_show_init(const std::string&, float*) {}
+void RUVIDI_setupforlang() {}
+void RUVIDI_setres(int) {}
+void IBM_turnoff() {}

@@ -1,8 +1,42 @@
-// One pass of the shell's event procedure: events, clock, drawing, buffer swap.
+// One pass of the shell's event procedure, and the mouse rules that go with it.
 #pragma once
 
-// Main thread. Modal windows call it once per pass of their own loop.
+// One pass of the main loop: clears the per-pass flags, maps the mouse, drains the window
+// system's events, advances the clock, calls the application's update (unless a sub-window is
+// open), draws the overlay and swaps the buffers. Main thread; the entry's loop and every modal
+// loop call it once per pass.
 void RUVIDI_event_proc();
+
+// The application's update function, called once per pass while no sub-window is open. The
+// program's entry installs it (the wizard's APP_update); null calls nothing. Main thread.
+extern void (*APP_update_hook)();
+
+// The shell's overlay of a pass: queued worker-thread exceptions and texture-load warnings
+// (main view only), mouse help, menu bar and menus. Main thread.
+void standard_gui();
+
+// The mouse-down rule: the menus take the click; a click in a top corner box of a sub-window
+// (not the main view, not 994..999) closes it. Main thread.
+void RUVIDI_handle_click();
+// The mouse-up rule: a release less than 1 s and 3 units from the press is part of the click;
+// any other goes to the menus. Main thread.
+void RUVIDI_handle_release();
+// Closes the open sub-window and returns to the main view. Main thread.
+void RUVIDI_close_win();
+
+// Sets mnw.mouse_x/y from a point in window `win`'s (0 or 1) pixel coordinates, y down.
+void RUVIDI_load_mxy(int win, int x, int y);
+// Moves the system cursor to view point (x, y) of window `win`. Main thread.
+void RUVIDI_movemouse(int x, int y, int win);
+
+// 1 while the key is down (caps lock: while locked), else 0. Main thread.
+int has_optionkey();
+int has_shiftkey();
+int has_controlkey();
+int has_capslock();
+
+// The nesting depth of window-resize handling.
+extern int resize_recurse;
 
 // Takes one pending system event off the queue without waiting and returns its character when it
 // is a key press or a key repeat, else 0 (any other event is dropped). For code that works on the

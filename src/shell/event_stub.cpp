@@ -14,3 +14,16 @@ void RUVIDI_event_proc() {
 }
 
 int RUVIDI_take_key_event() { return 0; }
+
+void (*APP_update_hook)() = nullptr;
+int resize_recurse = 0;
+void standard_gui() {}
+void RUVIDI_handle_click() {}
+void RUVIDI_handle_release() {}
+void RUVIDI_close_win() { wins.start_win(0); }
+void RUVIDI_load_mxy(int, int, int) {}
+void RUVIDI_movemouse(int, int, int) {}
+int has_optionkey() { return 0; }
+int has_shiftkey() { return 0; }
+int has_controlkey() { return 0; }
+int has_capslock() { return 0; }

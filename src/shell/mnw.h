@@ -1,13 +1,45 @@
-// The shell's interface record: mouse state, click timing and the interface language.
+// The shell's mouse-and-interface record: what the event pass and the clock learn about the mouse,
+// the keys and the interface language, read by the widgets, the menus and the wizard.
+// Main thread only.
 #pragma once
 
 struct mnw_class {
-  int lang_index = 0;  // interface language, 0..5 once start-up has settled it
+  // The interface language index: 0 English, 1 French, 2 German, 3 Russian, 4 Italian,
+  // 5 Spanish once start-up has settled it (-1 while undecided). Both names are the same int:
+  // the preferences file knows it as lang_index.
+  union {
+    int language = 0;
+    int lang_index;
+  };
+
+  // The mouse in view units relative to the current view's origin, y upwards.
   float mouse_x = 0, mouse_y = 0;
-  int click_now = 0, release_now = 0;
-  int button_held = 0, held_quarter = 0, held_second = 0, double_click = 0, quick_click = 0;
-  float mouse_active_time = 0, press_time = 0;
-  int keylist_up = 1;  // "_keylist_up" in the preferences file
+
+  // Per-pass flags, cleared at the start of every event pass.
+  int click_now = 0;    // the button went down in this pass
+  int release_now = 0;  // the button went up in this pass
+  int key_now = 0;      // a key went down or repeated in this pass
+  int cursor_kind = 0;  // cursor asked for in this pass; 0 the arrow
+
+  // Where the last press the menus (or a choice list) took happened, in view units.
+  float down_x = 0, down_y = 0;
+  // When the button last went down, in seconds of the clock's elapsed real time. The clock
+  // writes it on every press (as press_time) and the menus when they take a click.
+  union {
+    float down_time = 0;
+    float press_time;
+  };
+
+  int button_held = 0;   // from a press to the next release; cleared by every view switch
+  int held_quarter = 0;  // held, and more than 0.25 s since the press
+  int held_second = 0;   // held, and more than 1 s since the press
+  int double_click = 0;  // this pass's click came within the double-click time of the last
+  int quick_click = 0;   // this pass's release came within 0.25 s of the press
+  float mouse_active_time = 0;  // when the mouse last moved or was pressed
+
+  int wheel_clicks = 0;  // wheel steps since a consumer last set it to 0; + is away from the user
+
+  int keylist_up = 1;   // "_keylist_up" in the preferences file
   int prefs_found = 0;  // "_prefs_found": 1 once display preferences were written
 };
 extern mnw_class mnw;
