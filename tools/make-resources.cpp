@@ -375,10 +375,10 @@ void widgets_mock(Preview& p, float ox, float oy) {
   }
   // Mouse help box.
   {
-    float x = wx + 380, y = wy + 40;
-    p.frame2(17, x - 10, y - 10, 300, 40);
-    p.text("Sets how many files are downloaded at the same", x + 3, y + 20 - 11 + 10, slot(56));
-    p.text("time. More streams help on fast connections.", x + 3, y + 20 - 11 - 2, slot(56));
+    float x = wx + 330, y = wy + 30, h = 60;
+    p.frame2(17, x - 10, y - 10, 420, h + 20);
+    p.text("Sets how many files are downloaded at the same time. More", x + 3, y + h - 11, slot(56));
+    p.text("streams help on fast connections; fewer are kinder to slow ones.", x + 3, y + h - 24, slot(56));
   }
   // A menu bar strip and an open menu box.
   p.frame1(0, ox + 400, oy + 600 - 13 + 3, 800);

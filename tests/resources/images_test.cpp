@@ -237,14 +237,13 @@ TEST(GeneratedImages, StripsRepeatCleanly) {
       int v = (s.sv + dv) % img.h;  // the menu bars sample one row past the top, which wraps to row 0
       for (int u = s.su + s.cap + 1; u < s.su + s.tile; ++u)
         ASSERT_TRUE(same_pixel(img.at(u, v), img.at(s.su + s.cap, v))) << "column " << u << " row " << v;
-      // The caps meet the middle without a step: the cap's inner column matches the middle's.
     }
     int mid_drawn = 0, left = 0, right = 0;
     for (int dv = 0; dv < s.h; ++dv) {
       int v = (s.sv + dv) % img.h;
       mid_drawn += img.a(s.su + s.cap, v) > 0;
-      left += img.a(s.su + 2, v) > 0;
-      right += img.a(s.su + s.src_w - 3, v) > 0;
+      for (int u = s.su; u < s.su + s.cap; ++u) left += img.a(u, v) > 0;
+      for (int u = s.su + s.tile; u < s.su + s.src_w; ++u) right += img.a(u, v) > 0;
     }
     EXPECT_GT(mid_drawn, 0);
     EXPECT_GT(left, 0);

@@ -70,13 +70,15 @@ inline void draw_bars(Canvas& c) {
   for (int u = 1; u < 202; ++u) c.at(u, 0) = c.at(u, 511);
   // Push button (style 2) and pressed (style 3): 52 x 26, rounded, caps of 10.
   {
+    // The face spans rows 3 to 24, centred on the label (drawn 3 units below the bar's centre),
+    // which leaves a clear gap between buttons stacked 25 units apart.
     Local l(c, R(304, 356, 486, 512));
-    l.shadow(1, 1.5f, 51, 24.5f, 5, 1.5f, shadow.with_alpha(0.10f));
-    l.rrect_b(1, 2, 51, 25, 5, surface, border_field);
+    l.shadow(1, 2.5f, 51, 24.5f, 5, 1.5f, shadow.with_alpha(0.10f));
+    l.rrect_b(1, 3, 51, 25, 5, surface, border_field);
   }
   {
     Local l(c, R(304, 356, 459, 485));
-    l.rrect_b(1, 2, 51, 25, 5, accent_soft, accent);
+    l.rrect_b(1, 3, 51, 25, 5, accent_soft, accent);
     l.rect(2, 23, 50, 24, hex("#C9D5F5"));
   }
   // Progress track (style 4) and fill (style 5): an 8-pixel pill in a 16-pixel strip.
@@ -106,14 +108,15 @@ inline void draw_bars(Canvas& c) {
     l.rect(2, 22, 49, 23, hex("#E9EDF2"));
   }
   // Pop-up button (style 10, 68 x 24, caps of 26): a button whose right cap carries the
-  // accent square with the up-and-down chevrons.
+  // accent square with the up-and-down chevrons. The face starts 4 pixels in, so the list's
+  // left label, which ends 1 unit inside the strip, keeps a gap to it.
   {
     Local l(c, R(357, 425, 488, 512));
-    l.shadow(1, 0.5f, 67, 22.5f, 5, 1.5f, shadow.with_alpha(0.10f));
-    l.rrect_b(1, 1, 67, 23, 5, surface, border_field);
-    l.rrect(49, 4, 64, 20, 4, accent);
-    l.line({{53.5f, 13.5f}, {56.5f, 16.5f}, {59.5f, 13.5f}}, 1.5f, surface);
-    l.line({{53.5f, 10.5f}, {56.5f, 7.5f}, {59.5f, 10.5f}}, 1.5f, surface);
+    l.shadow(4, 0.5f, 64, 22.5f, 5, 1.5f, shadow.with_alpha(0.10f));
+    l.rrect_b(4, 1, 64, 23, 5, surface, border_field);
+    l.rrect(46, 4, 61, 20, 4, accent);
+    l.line({{50.5f, 13.5f}, {53.5f, 16.5f}, {56.5f, 13.5f}}, 1.5f, surface);
+    l.line({{50.5f, 10.5f}, {53.5f, 7.5f}, {56.5f, 10.5f}}, 1.5f, surface);
   }
 }
 
@@ -233,11 +236,11 @@ inline void draw_controls(Canvas& c) {
   // Digit-wheel arrows, 14 x 18: small chevrons next to the digit row.
   {
     Local l(c, R(83, 97, 178, 196));
-    chevron(l, 7, 13, 7, 3.5f, false, 1.6f, ink_muted);
+    chevron(l, 7, 13, 6, 3, false, 1.3f, hex("#8793A4"));
   }
   {
     Local l(c, R(83, 97, 197, 215));
-    chevron(l, 7, 5, 7, 3.5f, true, 1.6f, ink_muted);
+    chevron(l, 7, 5, 6, 3, true, 1.3f, hex("#8793A4"));
   }
   // Scroll bar: up arrow (22 high), knob (24 high), down arrow (22 high), all 18 wide.
   {
