@@ -15,6 +15,7 @@
 
 #include "engine/download.h"
 #include "engine/install_set.h"
+#include "files/paths.h"
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
@@ -74,6 +75,7 @@ double run_loop(const std::vector<std::string>& names) {
   Rig& r = rig();
   run_command("rm -rf '" + r.work + "/copy' '" + r.work + "/tmp' && mkdir -p '" + r.work +
               "/copy/" + kSub + "' '" + r.work + "/tmp'");
+  g_case_sensitive = 1;  // as the program runs on every Linux volume
   stg = stg_class();
   sim_info.clear();
   for (const std::string& n : names) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "engine/folders.h"
@@ -64,6 +65,19 @@ float stream_fraction(int stream) {
   if (length == -1) return -0.01f;
   if (length <= 0) return 0.0f;
   return float(received * 100 / length) * 0.01f;
+}
+
+// Puts the downloaded file at `dst`. The source is deleted right after, so on one file system a
+// rename gives the very result of copying (a new file at dst with the source's bytes and
+// permissions, put there by a rename) without writing every byte a second time; for a large file
+// that second write cost as much as the download. Anything a rename cannot do (another file
+// system, a folder in the way) is left to copy_file, which reports it as before.
+int move_into_place(const std::string& src, const std::string& dst) {
+  std::string from = src, to = dst;
+  set_path_to_full(from);
+  set_path_to_full(to);
+  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+  return copy_file(src, dst);
 }
 
 }  // namespace
@@ -127,7 +141,7 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
     else
       e = zip_to_file(src, folder, nullptr, 0, confine);
   } else
-    e = copy_file(src, dst);
+    e = move_into_place(src, dst);
 
   std::string why = error_str(e);
   if (e == 0 && sig_want.size() == 32) {
