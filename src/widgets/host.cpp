@@ -15,18 +15,13 @@
 #include "shell/mnw.h"
 #include "shell/wins.h"
 #include "platform/cursor.h"
-#if __has_include("textures/tman.h")
+#include "shell/clipboard.h"
+#include "shell/mbar.h"
 #include "textures/tman.h"
-#define WID_HAVE_TMAN 1
-#endif
 
 WID_recorder* WID_recording = nullptr;
 
 namespace {
-// Fields the shell does not keep yet.
-int popup_owner_store = 0, popup_done_owner_store = 0, popup_choice_store = 0;
-std::string clip_store;
-bool clip_has = false;
 
 void record(const std::string& line) {
   if (WID_recording) WID_recording->calls.push_back(line);
@@ -60,22 +55,17 @@ int WID_screen_w() { return wins.x_res_now; }
 int WID_screen_h() { return wins.y_res_now; }
 const std::string& WID_win_title() { return stls.win_title; }
 
-int WID_menu_open() { return 0; }
-int& WID_popup_owner() { return popup_owner_store; }
-int& WID_popup_done_owner() { return popup_done_owner_store; }
-int& WID_popup_choice() { return popup_choice_store; }
-void WID_fill_popup(float, float, float, const std::vector<std::string>&, int*) {}
+int WID_menu_open() { return mbar.open_menu != -1; }
+int& WID_popup_owner() { return mbar.popup_owner; }
+int& WID_popup_done_owner() { return mbar.popup_done_owner; }
+int& WID_popup_choice() { return mbar.popup_choice; }
+void WID_fill_popup(float x, float y, float width, const std::vector<std::string>& entries,
+                    int* choice) {
+  mbar.mbar_fill_popup(x, y, width, entries, choice);
+}
 
-bool WID_set_clipboard(const std::string& text) {
-  clip_store = text;
-  clip_has = true;
-  return true;
-}
-bool WID_get_clipboard(std::string& text) {
-  if (!clip_has || clip_store.empty()) return false;
-  text = clip_store;
-  return true;
-}
+bool WID_set_clipboard(const std::string& text) { return UTL_SetTextToClipboard(text); }
+bool WID_get_clipboard(std::string& text) { return UTL_GetTextFromClipboard(text); }
 
 void WID_quads_begin(int tex_ref, int col, float alpha) {
   if (WID_recording) {
@@ -88,9 +78,7 @@ void WID_quads_begin(int tex_ref, int col, float alpha) {
     return;
   }
   OGL_setstate(1, 1, 1, 1, 1, 1);
-#ifdef WID_HAVE_TMAN
   tman.bind_ref(tex_ref, 0, 0);
-#endif
   colr.gl_slot_color(col, alpha);
   glBegin(GL_QUADS);
 }
@@ -120,15 +108,11 @@ void WID_quads_end() {
 void WID_upload_alpha(int ref, const unsigned char* pixels, int rows) {
   record("upload " + std::to_string(ref) + " " + std::to_string(rows));
   if (WID_recording || !pixels || rows <= 0) return;
-#ifdef WID_HAVE_TMAN
   // The atlas goes through the shared scratch image, like every generated texture.
   std::memcpy(scratch_array, pixels, size_t(rows) * 1024);
   scratch_dx = 1024;
   scratch_dy = rows;
   tman.load_texture(4, ref, 524803, 2, "scratch_array-fonts");
-#else
-  (void)ref;
-#endif
 }
 void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
   if (WID_recording) {
