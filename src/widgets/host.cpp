@@ -15,6 +15,7 @@
 #include "shell/mnw.h"
 #include "shell/wins.h"
 #include "platform/cursor.h"
+#include "platform/gl_context.h"
 #include "shell/clipboard.h"
 #include "shell/mbar.h"
 #include "textures/tman.h"
@@ -29,6 +30,11 @@ void record(const std::string& line) {
 WID_recorded_quad* open_quad = nullptr;
 int open_corner = 0;
 WID_recorded_quad batch_proto;
+
+// Text and widgets may be asked to draw before there is a window (start-up, headless tools and
+// tests of other parts): without a current context nothing is drawn or uploaded.
+bool no_context() { return PLAT_gl_current_context() == nullptr || scratch_array == nullptr; }
+bool batch_open = false;
 }  // namespace
 
 float WID_mouse_x() { return mnw.mouse_x; }
@@ -77,6 +83,8 @@ void WID_quads_begin(int tex_ref, int col, float alpha) {
     open_quad = nullptr;
     return;
   }
+  batch_open = !no_context();
+  if (!batch_open) return;
   OGL_setstate(1, 1, 1, 1, 1, 1);
   tman.bind_ref(tex_ref, 0, 0);
   colr.gl_slot_color(col, alpha);
@@ -84,6 +92,7 @@ void WID_quads_begin(int tex_ref, int col, float alpha) {
 }
 void WID_vertex(float s, float t, float x, float y) {
   if (!WID_recording) {
+    if (!batch_open) return;
     glTexCoord2f(s, t);
     glVertex2f(x, y);
     return;
@@ -103,11 +112,13 @@ void WID_quads_end() {
     open_quad = nullptr;
     return;
   }
+  if (!batch_open) return;
+  batch_open = false;
   glEnd();
 }
 void WID_upload_alpha(int ref, const unsigned char* pixels, int rows) {
   record("upload " + std::to_string(ref) + " " + std::to_string(rows));
-  if (WID_recording || !pixels || rows <= 0) return;
+  if (WID_recording || !pixels || rows <= 0 || no_context()) return;
   // The atlas goes through the shared scratch image, like every generated texture.
   std::memcpy(scratch_array, pixels, size_t(rows) * 1024);
   scratch_dx = 1024;
@@ -120,6 +131,7 @@ void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
            " " + std::to_string(w) + " " + std::to_string(h));
     return;
   }
+  if (no_context()) return;
   OGL_fillrect(col, alpha, x, y, w, h);
 }
 void WID_grayrect(float x1, float y1, float x2, float y2, float alpha) {
@@ -128,6 +140,7 @@ void WID_grayrect(float x1, float y1, float x2, float y2, float alpha) {
            std::to_string(x2) + " " + std::to_string(y2));
     return;
   }
+  if (no_context()) return;
   OGL_grayrect(x1, y1, x2, y2, alpha);
 }
 void WID_line(int col, float alpha, float x1, float y1, float x2, float y2) {
@@ -136,6 +149,7 @@ void WID_line(int col, float alpha, float x1, float y1, float x2, float y2) {
            " " + std::to_string(x2) + " " + std::to_string(y2));
     return;
   }
+  if (no_context()) return;
   OGL_line(col, alpha, x1, y1, x2, y2);
 }
 void WID_scissors(float x, float y, float w, float h) {
@@ -144,6 +158,7 @@ void WID_scissors(float x, float y, float w, float h) {
            " " + std::to_string(h));
     return;
   }
+  if (no_context()) return;
   OGL_scissors(x, y, w, h);
 }
 void WID_scissors_end() {
@@ -151,6 +166,7 @@ void WID_scissors_end() {
     record("scissors_end");
     return;
   }
+  if (no_context()) return;
   OGL_scissors_end();
 }
 void WID_swap() {
@@ -158,6 +174,7 @@ void WID_swap() {
     record("swap");
     return;
   }
+  if (no_context()) return;
   OGL_sbuff();
 }
 void WID_rotate_about(float x, float y, float degrees) {
@@ -165,6 +182,7 @@ void WID_rotate_about(float x, float y, float degrees) {
     record("rotate " + std::to_string(degrees));
     return;
   }
+  if (no_context()) return;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glTranslatef(x, y, 0);
@@ -176,6 +194,7 @@ void WID_pop_matrix() {
     record("pop");
     return;
   }
+  if (no_context()) return;
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
 }
