@@ -6,6 +6,7 @@
 #include "gl/viewport.h"
 #include "runtime/globals.h"
 #include "runtime/translate.h"
+#include "shell/app.h"
 #include "shell/mnw.h"
 #include "widgets/widgets.h"
 
@@ -51,6 +52,7 @@ int wins_view_spec(int id, const char** title, int* dx, int* dy) {
 
 void wins_class::start_win(int id) {
   // 1. A new focus ring and mouse help for the view; the progress frame may be drawn from now.
+  plot_init_lights = 1;
   // 2. The 2-D projection over the whole window.
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1);
   // 3. and 4. Size and title.
@@ -82,5 +84,6 @@ void wins_class::start_win(int id) {
   // 8. The click state belongs to the view that is left.
   mnw.click_now = 0;
   mnw.button_held = 0;
+  mnw.wheel_clicks = 0;
   // 9. The pop-up list starts over.
 }
