@@ -18,6 +18,7 @@
 #include "shell/app.h"
 #include "shell/wins.h"
 #include "shell/wins_modes.h"
+#include "textures/tex_bind.h"
 
 cons_class cons;
 cons_placement cons_last_placement;
@@ -191,6 +192,7 @@ int cons_class::cons_make(int i) {
   default_gl_state();
   OGL_setstate_forget();
   // 22. A new context is current: cached texture bindings no longer hold.
+  if (i == 1) TEX_reset_bind();
   return 1;
 }
 
