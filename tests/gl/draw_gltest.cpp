@@ -9,6 +9,7 @@
 #include "gl/draw.h"
 #include "gl/gl_fixture.h"
 #include "gl/ogl_ext.h"
+#include "platform/gl_context.h"
 #include "shell/cons.h"
 #include "shell/wins.h"
 
@@ -66,9 +67,10 @@ class Drawing : public ::testing::Test {
 
 TEST_F(Drawing, TheSetUpIsLogged) {
   for (const char* line : {"AGL_RGBA         : 1\n", "AGL_DOUBLEBUFFER : ",
-                           "AGL_RED_SIZE     : 8\n", "AGL_DEPTH_SIZE   : 24\n",
+                           "AGL_RED_SIZE     : 8\n", "AGL_DEPTH_SIZE   : ",
                            "OpenGL Vendor    : ", "OpenGL Version   : ", "This video card is: "})
     EXPECT_NE(g_setup_log.find(line), std::string::npos) << line << "\n" << g_setup_log;
+  EXPECT_GE(PLAT_gl_describe().depth, 24);
   EXPECT_EQ(wins.x_res_now, 800);
   EXPECT_EQ(wins.y_res_now, 600);
   EXPECT_EQ(glExt.threaded_avail, 0);
