@@ -16,6 +16,7 @@
 #include "runtime/globals.h"
 #include "shell/alert.h"
 #include "shell/app.h"
+#include "shell/mbar.h"
 #include "shell/wins.h"
 #include "shell/wins_modes.h"
 #include "textures/tex_bind.h"
@@ -256,6 +257,7 @@ void RUVIDI_make_window_draggable(int i, int framed) {
 
 void RUVIDI_live_resize(int width, int height) {
   if (width == 0 || height == 0) return;
+  mbar.mbar_shift_menu_bar(float(height - wins.y_res_now));
   wins.x_res_now = width;
   wins.y_res_now = height;
   if (!wins.is_full) {

@@ -7,6 +7,7 @@
 #include "runtime/globals.h"
 #include "runtime/translate.h"
 #include "shell/app.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "widgets/focus.h"
 #include "widgets/mouse_help.h"
@@ -78,6 +79,7 @@ void wins_class::start_win(int id) {
   BTN_unfocus_any();
   // 6. The new view is current; no menu stays open.
   win_opened = win_now = id;
+  mbar.open_menu = -1;
   // 7. Centre the view; a window more than twice as wide as high (but less than three times)
   // centres it on its left half.
   float w = float(x_res_now), h = float(y_res_now);
@@ -90,4 +92,5 @@ void wins_class::start_win(int id) {
   mnw.button_held = 0;
   mnw.wheel_clicks = 0;
   // 9. The pop-up list starts over.
+  mbar.mbar_init_popup();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/globals.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
 
@@ -61,13 +62,15 @@ TEST(Views, TitledSubWindowsAreDialogs) {
   EXPECT_EQ(stls.win_title, "BE ADVISED");
 }
 
-TEST(Views, ASwitchClearsTheClickState) {
+TEST(Views, ASwitchClosesMenusAndClearsTheClickState) {
   window(1024, 768);
   wins.start_win(2);
   mnw.click_now = 1;
   mnw.button_held = 1;
   mnw.wheel_clicks = 5;
+  mbar.open_menu = 1519;
   wins.start_win(994);
+  EXPECT_EQ(mbar.open_menu, -1);
   EXPECT_EQ(mnw.click_now, 0);
   EXPECT_EQ(mnw.button_held, 0);
   EXPECT_EQ(mnw.wheel_clicks, 0);
