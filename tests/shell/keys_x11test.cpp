@@ -82,13 +82,12 @@ class KeysX11Test : public ::testing::Test {
 };
 
 TEST_F(KeysX11Test, TypedKeysArriveTranslated) {
-  // Give the window the keyboard, then type: shift+1, a, Return, ctrl+c, Delete, Left and keypad
-  // 1 (as End, with num lock off).
-  // Shift is held over the whole press and release of "1".
+  // Type into the window: shift+1, a, Return, ctrl+c, Delete, Left and keypad 1 (as End, with
+  // num lock off). The events go to the window
+  // itself, so windows of tests running beside this one cannot take the keyboard from it.
   pump_until([] { return true; });  // the window's first events (it is mapped by now)
-  background("xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync "
-             "keydown shift key 1 keyup shift "
-             "key --delay 40 a Return ctrl+c Delete Left KP_End",
+  background("W=$(xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1) && "
+             "xdotool key --window $W --delay 40 shift+1 a Return ctrl+c Delete Left KP_End",
              "type");
   auto downs = [] {
     int n = 0;
@@ -107,11 +106,12 @@ TEST_F(KeysX11Test, TypedKeysArriveTranslated) {
     EXPECT_EQ(d[i].vkey, want[i].vkey) << i;
     EXPECT_EQ(d[i].flags, want[i].flags) << i;
   }
-  // The release of shift+1 carries the character of its press.
+  // The release of "1" carries the character of its press while shift is still down, else the
+  // key's own (xdotool may let shift go first).
   ASSERT_FALSE(u.empty());
   EXPECT_EQ(u[0].vkey, 49);
-  EXPECT_EQ(u[0].ch, '!');
-  EXPECT_EQ(u[0].flags, 17);
+  EXPECT_EQ(u[0].flags & vnlm_UpFlag, vnlm_UpFlag);
+  EXPECT_EQ(u[0].ch, (u[0].flags & vnlm_ShiftFlag) ? '!' : '1');
 }
 
 TEST_F(KeysX11Test, ClipboardRoundTripsThroughX) {
