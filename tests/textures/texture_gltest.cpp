@@ -433,6 +433,7 @@ TEST(TextureSkin, InterfaceImageUploadsAndReadsBack) {
   EXPECT_TRUE(tman.has_alpha(1024));
   EXPECT_FALSE(tman.has_alpha(1025));
   EXPECT_GE(tman.tex_dx_vis(1025), 512);
+  for (int r : {1020, 1024, 1025}) tman.unload_texture(r);
 }
 
 }  // namespace
