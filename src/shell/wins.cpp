@@ -51,6 +51,8 @@ int wins_view_spec(int id, const char** title, int* dx, int* dy) {
 
 void wins_class::start_win(int id) {
   // 1. A new focus ring and mouse help for the view; the progress frame may be drawn from now.
+  BTN_begin_focus_ring();
+  help.mouse_help_per_wind(id);
   // 2. The 2-D projection over the whole window.
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1);
   // 3. and 4. Size and title.
