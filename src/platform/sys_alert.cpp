@@ -11,7 +11,10 @@ namespace {
 
 void sdl_alert(const std::string& message, const std::string& explanation) {
   std::string body = explanation.empty() ? message : message + "\n\n" + explanation;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, VELORN_PRODUCT_TEXT, body.c_str(), nullptr) != 0)
+  // Only a program that has its window system up shows a box; anything else (a program that
+  // could not reach a display, a test) gets the text on standard error and goes on.
+  if (!SDL_WasInit(SDL_INIT_VIDEO) ||
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, VELORN_PRODUCT_TEXT, body.c_str(), nullptr) != 0)
     std::fprintf(stderr, "%s\n", body.c_str());
 }
 
