@@ -5,8 +5,9 @@
 // relative to app_path (empty in this program, so to the working folder). "RESOURCE:" paths are
 // resolved by their readers before anything here sees them.
 //
-// Every function here keeps no state beyond app_path and g_case_sensitive (both written once
-// at start-up) and may be called from any thread.
+// Every function here may be called from any thread. Beyond app_path and g_case_sensitive (both
+// written once at start-up) the only state is the case repair's index of the folders it has
+// looked into, kept current by the kernel's change notes and guarded by its own lock.
 #pragma once
 
 #include <cstdint>

@@ -13,3 +13,11 @@ std::string crnt_file_name;
 
 std::vector<file_history_struct> sim_info;
 next_class next;
+
+#include "wizard/wizard.h"
+
+std::vector<std::string> step_names;
+std::vector<wizard_func> step_funcs;
+std::string cmd_line_path;
+std::vector<std::string> all_vsystems;
+int num_install_errors = 0, want_file_disk = 0, current_disk = 0, repair_is_running = 0;

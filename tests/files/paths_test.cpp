@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <dirent.h>
+#include <string.h>
+#include <strings.h>
 
 #include "files/paths.h"
 #include "files_fixture.h"
@@ -111,6 +113,145 @@ TEST(FindPath, RelativePathsStartInTheWorkingFolder) {
   findPath(p);
   EXPECT_EQ(chdir(old), 0);
   EXPECT_EQ(p, "Sub/Name.TXT");
+}
+
+// The repair as a plain walk that reads each folder afresh: what every answer must equal, however
+// the folders are remembered between calls.
+std::string repaired_by_scan(std::string path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  size_t pos = path[0] == '/' ? 1 : 0;
+  std::string folder = pos ? "/" : ".";
+  while (pos < path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash == pos) break;
+    std::string name = path.substr(pos, slash - pos);
+    bool matched = false;
+    if (DIR* d = opendir(folder.c_str())) {
+      while (struct dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, name.c_str()) == 0 && strlen(e->d_name) == name.size()) {
+          path.replace(pos, name.size(), e->d_name);
+          matched = true;
+          break;
+        }
+      closedir(d);
+    }
+    if (slash == path.size() || !matched) break;
+    folder = path.substr(0, slash);
+    pos = slash + 1;
+  }
+  return path;
+}
+
+// Calls that follow each other in one folder, with changes between them made by another process
+// (a shell) and by this one: each answer must be the one a fresh read of the folders gives.
+TEST(SetPathToFull, RepeatedCallsFollowEveryChangeToTheFolders) {
+  TempDir t;
+  make_dir(t / "Data");
+  write_bytes(t / "Data/File.txt", "x");
+  for (int i = 0; i < 50; ++i) write_bytes(t / ("Data/filler" + std::to_string(i)), "");
+  CaseSensitive cs(1);
+
+  struct Step {
+    const char* change;  // shell command run in the temporary folder first; "" for none
+    const char* asked;   // below the temporary folder
+    const char* expect;
+  } steps[] = {
+      {"", "Data/File.txt", "Data/File.txt"},                  // exact name
+      {"", "data/file.TXT", "Data/File.txt"},                  // other case
+      {"", "DATA/new.txt", "Data/new.txt"},                    // missing file
+      {"", "data/nothere/x.txt", "Data/nothere/x.txt"},        // missing folder
+      {"touch Data/New.TXT", "data/new.txt", "Data/New.TXT"},  // made by another process
+      {"mv Data/New.TXT Data/Renamed.txt", "data/new.txt", "Data/new.txt"},
+      {"", "data/RENAMED.TXT", "Data/Renamed.txt"},
+      {"rm Data/Renamed.txt", "data/renamed.txt", "Data/renamed.txt"},
+      {"mkdir Data/Late && touch Data/Late/Leaf", "DATA/LATE/leaf", "Data/Late/Leaf"},
+      {"touch Data/Late/Leaf2", "data/late/LEAF2", "Data/Late/Leaf2"},
+      // The folder moves away and another of the same name takes its place.
+      {"mv Data Info", "data/file.txt", "data/file.txt"},
+      {"", "info/FILE.txt", "Info/File.txt"},
+      {"mkdir Data && touch Data/FILE.txt", "data/file.txt", "Data/FILE.txt"},
+      // A link reaches the same folder by another path and sees its changes.
+      {"ln -s Info Link", "link/file.TXT", "Link/File.txt"},
+      {"touch Info/Both.txt", "LINK/both.TXT", "Link/Both.txt"},
+      {"", "info/both.txt", "Info/Both.txt"},
+      {"rm Info/Both.txt", "link/both.txt", "Link/both.txt"},
+  };
+  for (const Step& s : steps) {
+    if (*s.change) ASSERT_EQ(run_command("cd '" + t.path + "' && " + s.change), 0) << s.change;
+    std::string p = t / s.asked;
+    set_path_to_full(p);
+    EXPECT_EQ(p, t / s.expect) << "after \"" << s.change << "\"";
+  }
+
+  // Made by this process, between calls.
+  std::string before = t / "data/mine.TXT";
+  set_path_to_full(before);
+  EXPECT_EQ(before, t / "Data/mine.TXT");
+  write_bytes(t / "Data/Mine.txt", "m");
+  std::string after = t / "data/mine.TXT";
+  set_path_to_full(after);
+  EXPECT_EQ(after, t / "Data/Mine.txt");
+
+  // Two spellings of one name appear: the first listed wins, as a fresh read finds it.
+  ASSERT_EQ(run_command("cd '" + t.path + "' && touch Data/readme Data/README"), 0);
+  std::string two = t / "data/Readme";
+  set_path_to_full(two);
+  EXPECT_EQ(two, t / ("Data/" + first_listed_of(t / "Data", "readme", "README")));
+  EXPECT_EQ(two, repaired_by_scan(t / "data/Readme"));
+  // One of them goes: the other is the only answer left.
+  ASSERT_EQ(run_command("cd '" + t.path + "' && rm Data/readme"), 0);
+  two = t / "data/Readme";
+  set_path_to_full(two);
+  EXPECT_EQ(two, t / "Data/README");
+}
+
+// Many names asked in turn, each created right after it is asked for, as a fresh install does,
+// while another process adds and removes names of its own: every answer agrees with a scan.
+TEST(SetPathToFull, AgreesWithAFreshScanThroughAnInstall) {
+  TempDir t;
+  make_dir(t / "Copy");
+  make_dir(t / "Copy/Sub");
+  CaseSensitive cs(1);
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 20 == 5)
+      ASSERT_EQ(run_command("cd '" + t.path + "' && touch Copy/Sub/Other" + n +
+                            " && rm -f Copy/Sub/Other" + std::to_string(i - 20)),
+                0);
+    for (const std::string& asked :
+         {"copy/sub/item" + n, "COPY/Sub/other" + n, "copy/SUB/OTHER" + std::to_string(i - 20)}) {
+      std::string p = t / asked;
+      const std::string want = repaired_by_scan(p);
+      set_path_to_full(p);
+      ASSERT_EQ(p, want) << "asked " << asked;
+    }
+    write_bytes(t / ("Copy/Sub/Item" + n), "");
+  }
+}
+
+// The working folder changes between calls on a relative path: each call looks in the current
+// one.
+TEST(FindPath, RelativePathsFollowTheWorkingFolder) {
+  TempDir a, b;
+  make_dir(a / "Sub");
+  write_bytes(a / "Sub/Name.TXT", "z");
+  make_dir(b / "SUB");
+  write_bytes(b / "SUB/NAME.txt", "z");
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  std::string in_a = "sub/name.txt", in_b = "sub/name.txt", again = "sub/name.txt";
+  ASSERT_EQ(chdir(a.path.c_str()), 0);
+  findPath(in_a);
+  ASSERT_EQ(chdir(b.path.c_str()), 0);
+  findPath(in_b);
+  ASSERT_EQ(chdir(a.path.c_str()), 0);
+  findPath(again);
+  EXPECT_EQ(chdir(old), 0);
+  EXPECT_EQ(in_a, "Sub/Name.TXT");
+  EXPECT_EQ(in_b, "SUB/NAME.txt");
+  EXPECT_EQ(again, "Sub/Name.TXT");
 }
 
 TEST(GetPathWithPath, FolderPartTable) {

@@ -36,12 +36,12 @@ TEST(ResourcePath, FindsFilesOfTheApplicationFolder) {
 
 TEST(ResourcePath, FolderCanBeSetAndReset) {
   const std::string dir = make_temp_dir("resource");
-  write_text_file(dir + "/French.txt", "x");
+  write_text_file(dir + "/only here.txt", "x");
   UTL_resource_set_folder(dir);
-  EXPECT_EQ(UTL_resource_get_file("French.txt"), dir + "/French.txt");
+  EXPECT_EQ(UTL_resource_get_file("only here.txt"), dir + "/only here.txt");
   EXPECT_EQ(UTL_resource_get_file("DejaVuSans.ttf"), "");
   UTL_resource_set_folder("");
-  EXPECT_EQ(UTL_resource_get_file("French.txt"), "");
+  EXPECT_EQ(UTL_resource_get_file("only here.txt"), "");
   run_command("rm -rf '" + dir + "'");
 }
 

@@ -1,0 +1,116 @@
+// The toolkit's view of the shell and the GL layer. Everything the widgets touch outside
+// src/widgets goes through here, so that the rest of the toolkit reads as the widgets' logic.
+#include "widgets/host.h"
+
+#include "runtime/globals.h"
+#include "runtime/xtim.h"
+#include "shell/mnw.h"
+#include "shell/wins.h"
+#include "gl/draw.h"
+
+WID_recorder* WID_recording = nullptr;
+
+namespace {
+// Fields the shell does not keep yet.
+int cursor_kind_store = 0;
+int popup_owner_store = 0, popup_done_owner_store = 0, popup_choice_store = 0;
+std::string clip_store;
+bool clip_has = false;
+
+void record(const std::string& line) {
+  if (WID_recording) WID_recording->calls.push_back(line);
+}
+WID_recorded_quad* open_quad = nullptr;
+int open_corner = 0;
+WID_recorded_quad batch_proto;
+}  // namespace
+
+float WID_mouse_x() { return mnw.mouse_x; }
+float WID_mouse_y() { return mnw.mouse_y; }
+int WID_click_now() { return mnw.click_now; }
+void WID_clear_click() { mnw.click_now = 0; }
+int WID_button_held() { return mnw.button_held; }
+int WID_language() { return mnw.lang_index; }
+int& WID_cursor_kind() { return cursor_kind_store; }
+float WID_last_move_time() { return mnw.mouse_active_time; }
+float WID_now() { return xtim.real_time; }
+void WID_set_down(float, float, float t) { mnw.press_time = t; }
+
+int WID_win_now() { return wins.win_now; }
+float WID_org_x() { return wins.org_x; }
+float WID_org_y() { return wins.org_y; }
+float WID_win_dx() { return wins.win_dx; }
+float WID_win_dy() { return wins.win_dy; }
+int WID_screen_w() { return wins.x_res_now; }
+int WID_screen_h() { return wins.y_res_now; }
+const std::string& WID_win_title() { return stls.win_title; }
+
+int WID_menu_open() { return 0; }
+int& WID_popup_owner() { return popup_owner_store; }
+int& WID_popup_done_owner() { return popup_done_owner_store; }
+int& WID_popup_choice() { return popup_choice_store; }
+void WID_fill_popup(float, float, float, const std::vector<std::string>&, int*) {}
+
+bool WID_set_clipboard(const std::string& text) {
+  clip_store = text;
+  clip_has = true;
+  return true;
+}
+bool WID_get_clipboard(std::string& text) {
+  if (!clip_has || clip_store.empty()) return false;
+  text = clip_store;
+  return true;
+}
+
+void WID_quads_begin(int tex_ref, int col, float alpha) {
+  batch_proto = WID_recorded_quad{};
+  batch_proto.tex_ref = tex_ref;
+  batch_proto.col = col;
+  batch_proto.alpha = alpha;
+  open_corner = 0;
+  open_quad = nullptr;
+}
+void WID_vertex(float s, float t, float x, float y) {
+  if (!WID_recording) return;
+  if (open_corner == 0) {
+    WID_recording->quads.push_back(batch_proto);
+    open_quad = &WID_recording->quads.back();
+  }
+  open_quad->s[open_corner] = s;
+  open_quad->t[open_corner] = t;
+  open_quad->x[open_corner] = x;
+  open_quad->y[open_corner] = y;
+  open_corner = (open_corner + 1) % 4;
+}
+void WID_quads_end() { open_quad = nullptr; }
+void WID_upload_alpha(int ref, const unsigned char*, int rows) {
+  record("upload " + std::to_string(ref) + " " + std::to_string(rows));
+}
+void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
+  record("fillrect " + std::to_string(col) + " " + std::to_string(alpha) + " " +
+         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+         std::to_string(h));
+  if (!WID_recording) OGL_fillrect(col, alpha, x, y, w, h);
+}
+void WID_grayrect(float x1, float y1, float x2, float y2, float) {
+  record("grayrect " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+         std::to_string(x2) + " " + std::to_string(y2));
+}
+void WID_line(int col, float, float x1, float y1, float x2, float y2) {
+  record("line " + std::to_string(col) + " " + std::to_string(x1) + " " + std::to_string(y1) +
+         " " + std::to_string(x2) + " " + std::to_string(y2));
+}
+void WID_scissors(float x, float y, float w, float h) {
+  record("scissors " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+         " " + std::to_string(h));
+}
+void WID_scissors_end() { record("scissors_end"); }
+void WID_swap() {
+  record("swap");
+  if (!WID_recording) OGL_sbuff();
+}
+void WID_rotate_about(float, float, float degrees) { record("rotate " + std::to_string(degrees)); }
+void WID_pop_matrix() { record("pop"); }
+float WID_pulse() { return 1.0f; }
+void WID_show_cursor(bool show) { record(show ? "cursor show" : "cursor hide"); }
+void WID_arrow_cursor() { record("cursor arrow"); }

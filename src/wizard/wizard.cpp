@@ -1,0 +1,153 @@
+// The wizard's frame: background, panels, step list, the current screen's title, text, choice
+// buttons and progress bar, and the bottom row of buttons drawn from the language's button sheet.
+//
+// Sections: globals and hooks - interface_rect - APP_update.
+#include "wizard/wizard.h"
+
+#include "gl/colr.h"
+#include "runtime/globals.h"
+#include "gl/draw.h"
+#include "shell/app.h"
+#include "shell/mnw.h"
+#include "shell/wins.h"
+#include "widgets/buttons.h"
+#include "widgets/font.h"
+#include "widgets/skin.h"
+
+// ---------------------------------------------------------------- globals and hooks
+wizard_func g_wizard = net_start;
+
+int wizard_quit(int, wizard_screen&) {
+  app_done = 1;
+  return 1;
+}
+
+void function_key(int) {}
+void APP_handlemenu(int) {}
+
+// ---------------------------------------------------------------- interface_rect
+// Pixel columns of the seven labels in each language's 1024-pixel-wide sheet.
+const float btn_cuts[8][6] = {
+    {0, 0, 0, 0, 0, 0},         {56, 91, 96, 75, 54, 60},      {145, 172, 181, 144, 212, 156},
+    {246, 284, 256, 211, 312, 269}, {357, 477, 422, 346, 480, 421}, {489, 695, 611, 422, 673, 606},
+    {605, 874, 762, 501, 840, 789}, {691, 958, 859, 616, 921, 892},
+};
+
+namespace {
+enum { TEX_BACKGROUND = 1025, TEX_BUTTON_SHEET = 1023 };
+int sheet_language() { return (mnw.language >= 0 && mnw.language <= 5) ? mnw.language : 0; }
+}  // namespace
+
+int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style) {
+  if (kind < 0 || kind > 6) kind = 0;
+  const int lang = sheet_language();
+  const float u0 = btn_cuts[kind][lang], u1 = btn_cuts[kind + 1][lang], w = u1 - u0;
+  if (width_out) *width_out = (int)(w + 20);
+  float left = x, right = x + w;
+  if (align == 0) {
+    left = x - w / 2;
+    right = left + w;
+  } else if (align == -1) {
+    left = x - w;
+    right = x;
+  }
+  const float top = y + 22;
+  colr.col_assign(113, 1, 1, 1);
+  const bool inside =
+      mnw.mouse_x >= left && mnw.mouse_x <= right && mnw.mouse_y >= y && mnw.mouse_y <= top;
+  const bool hover = enabled && inside;
+  int frame = 11;
+  float v0 = 0.359375f, v1 = 0.53125f;  // idle row
+  if (!hover) {
+    frame = style == 2 ? 13 : 11;
+  } else if (mnw.button_held) {
+    frame = 12;
+    v0 = 0.1796875f, v1 = 0.3515625f;  // pressed row
+  } else {
+    v0 = 0.0f, v1 = 0.171875f;  // hover row
+  }
+  BTN_frame1(frame, (left + right) / 2, (y + top) / 2 - 0.5f, w + 20, 0);
+  OGL_2dquad(TEX_BUTTON_SHEET, 113, style == 2 ? 0.5f : 1.0f, left, y, u0 / 1024, v0, left, top,
+             u0 / 1024, v1, right, top, u1 / 1024, v1, right, y, u1 / 1024, v0, 1, 1, 0);
+  return (mnw.click_now && inside) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- APP_update
+namespace {
+// The log names a screen as it is entered, so that a run can be followed in the log.
+const char* screen_log_name(wizard_func f) {
+  static const struct {
+    wizard_func f;
+    const char* name;
+  } names[] = {{net_start, "Welcome"},           {net_pick_dest, "Pick Destination"},
+               {net_get_updates, "Search for Updates"}, {net_check_disk, "Check Disk Space"},
+               {net_run_patch, "Install Updates"}, {net_done, "Finish"},
+               {dvd_do_run_sim, "Start the simulator"}, {wizard_quit, "Quit"}};
+  for (const auto& n : names)
+    if (n.f == f) return n.name;
+  return "another screen";
+}
+}  // namespace
+
+void APP_update() {
+  static wizard_func last = nullptr;
+  colr.col_assign(113, 1, 1, 1);
+  const float sw = (float)wins.x_res_now, sh = (float)wins.y_res_now;
+  OGL_2dquad(TEX_BACKGROUND, 113, 1, 0, 0, 0, 0, 0, sh, 0, sh / 1024, sw, sh, sw / 1024, sh / 1024,
+             sw, 0, sw / 1024, 0, 1, 0, 0);
+  BTN_frame2(23, 10, 50, 190, 453, "", 1.0f);
+  BTN_frame2(23, 210, 50, 580, 453, "", 1.0f);
+  for (size_t i = 0; i < step_names.size(); ++i) {
+    const bool current = i < step_funcs.size() && step_funcs[i] == g_wizard;
+    OGL_string(current ? 77 : 54, 30, 480 - 20.0f * i, step_names[i], 170, current ? 1 : 0, 0);
+  }
+  if (!g_wizard) {
+    app_done = 1;
+    return;
+  }
+  wizard_screen s;
+  wizard_func current = g_wizard;
+  const bool first = current != last;
+  const int result = current(first, s);
+  last = current;
+  if (first) {
+    xer << "Wizard screen: " << screen_log_name(current) << "\n";
+    xer.flush();
+  }
+
+  OGL_string(52, 500, 480, s.title, 540, 1, 1);
+  OGL_string(52, 230, 440, s.text, 540, 0, 0);
+
+  for (size_t j = 0; j < s.choice_labels.size(); ++j)
+    if (BTN_action(500, 350 - 25.0f * j, 250, 0, 1, s.choice_labels[j], "-") &&
+        j < s.choice_screens.size())
+      g_wizard = s.choice_screens[j];
+
+  if (s.progress >= 0) {
+    const float f = 0.96f * s.progress + 0.04f;
+    const float filled = f < 0.04f ? 20.8f : (f > 1 ? 520.0f : 520.0f * f);
+    BTN_frame1(4, 500 - wins.org_x, 155 - wins.org_y, 520, 0);
+    BTN_frame1(5, 240 + filled / 2 - wins.org_x, 155 - wins.org_y, filled, 0);
+    OGL_string(52, 242, 120, s.progress_text, 520, 0, 0);
+  }
+
+  int w = 0;
+  const bool quit_row = s.next_screen == wizard_quit;
+  if (!quit_row) {
+    if (interface_rect(30, 12, 0, 1, &w, 1, 0)) {
+      if (!s.quit_check || s.quit_check()) app_done = 1;
+    }
+    if (interface_rect(w + 40.0f, 12, 6, 1, &w, s.prefs_enabled, s.prefs_enabled ? 0 : 2) &&
+        s.prefs_enabled)
+      handle_prefs();
+  }
+  if (interface_rect(770, 12, quit_row ? 0 : 2, -1, &w, s.next_screen != nullptr,
+                     s.next_screen ? 0 : 2) &&
+      s.next_screen)
+    g_wizard = s.next_screen;
+  if (interface_rect(760.0f - w, 12, 1, -1, nullptr, s.back_screen != nullptr,
+                     s.back_screen ? 0 : 2) &&
+      s.back_screen)
+    g_wizard = s.back_screen;
+  if (result && s.next_screen) g_wizard = s.next_screen;
+}

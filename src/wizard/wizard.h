@@ -1,0 +1,73 @@
+// The installer wizard: one window redrawn every frame, a step list on the left, the current
+// screen on the right and a row of buttons at the bottom.
+//
+// Sections: the screen record and screen functions - the wizard's globals - the frame
+// (APP_update, interface_rect) - the screens of the web update.
+//
+// A screen function is an immediate-mode description of one screen: each frame it fills a fresh
+// `wizard_screen` and may do a bounded slice of work. Everything here runs on the main thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct wizard_screen;
+
+// A screen: `first` is 1 on the first frame the screen is current. Non-zero moves the wizard on
+// to the record's next_screen at the end of the frame.
+typedef int (*wizard_func)(int first, wizard_screen& s);
+
+struct wizard_screen {
+  std::string title;                        // bold, centred above the text
+  std::string text;                         // body text
+  wizard_func back_screen = nullptr;        // where Go Back leads; none disables it
+  wizard_func next_screen = nullptr;        // where Continue leads; wizard_quit makes it Quit
+  float progress = -1.0f;                   // 0..1; negative shows neither bar nor caption
+  std::string progress_text;                // caption under the bar
+  int prefs_enabled = 0;                    // 1 enables the Preferences button
+  std::vector<std::string> choice_labels;   // choice buttons
+  std::vector<wizard_func> choice_screens;  // where each choice leads
+  bool (*quit_check)() = nullptr;           // asked on Quit; true lets the program end
+};
+
+// ---------------------------------------------------------------- globals of the wizard
+extern wizard_func g_wizard;                 // the current screen; only APP_update changes it
+extern std::vector<std::string> step_names;  // titles of the current flow's steps
+extern std::vector<wizard_func> step_funcs;  // the screen of each step
+extern std::string cmd_line_path;            // the folder given with -path; empty when none
+extern std::vector<std::string> all_vsystems;  // registered copies that still exist, each ending "/"
+extern int num_install_errors, want_file_disk, current_disk, repair_is_running;
+
+// ---------------------------------------------------------------- the frame
+// Draws the wizard and runs the current screen; the shell calls it once per frame while no
+// sub-window is open.
+void APP_update();
+
+// Draws one bottom-row button of label `kind` (0 Quit, 1 Go Back, 2 Continue, 3 Select All,
+// 4 Select None, 6 Preferences) from the language's button sheet. align 1: x is the left edge,
+// 0 the centre, -1 the right edge. style 2 is the disabled look. *width_out gets the frame's
+// width. Returns 1 when the mouse went down on it this frame (whatever `enabled` says).
+int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style);
+
+// Label edges of the button sheet: [edge][language].
+extern const float btn_cuts[8][6];
+
+// A screen that ends the program; as a next_screen it turns Continue into Quit.
+int wizard_quit(int first, wizard_screen& s);
+
+// Hooks of the shell that the installer leaves empty.
+void function_key(int key);
+void APP_handlemenu(int item);
+
+// ---------------------------------------------------------------- the web update
+int net_start(int first, wizard_screen& s);        // Welcome
+int net_pick_dest(int first, wizard_screen& s);    // Pick Destination
+int net_get_updates(int first, wizard_screen& s);  // Search for Updates
+int net_check_disk(int first, wizard_screen& s);   // Check Disk Space
+int net_run_patch(int first, wizard_screen& s);    // Install Updates
+int net_done(int first, wizard_screen& s);         // Finish
+int dvd_do_run_sim(int first, wizard_screen& s);   // starts the simulator of the copy
+bool net_run_quit_func();                          // the stop question of Install Updates
+
+// The preferences window (sub-window 2); returns when the user closed it.
+void handle_prefs();

@@ -1,0 +1,227 @@
+// The end-to-end rig: the real program in a private copy of its application folder, real nginx
+// behind tinyproxy serving install sets that the installer-maker wrote from the sample master,
+// driven only through X input (xdotool) and checked by its log, the copy's files and screenshots.
+//
+// Needs DISPLAY (Xvfb). Each test gets its own folder: servers, sets, copy, settings, a stand-in
+// "xdg-open" on PATH that records the address it was asked to open.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/maker_master.h"
+#include "support/test_servers.h"
+
+extern char** environ;
+
+namespace e2e {
+
+inline std::string q(const std::string& s) {
+  std::string o = "'";
+  for (char c : s) o += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return o + "'";
+}
+
+inline bool file_has(const std::string& path, const std::string& needle) {
+  return read_text_file(path).find(needle) != std::string::npos;
+}
+
+const char* const kSet = "Velorn 10.03 Beta 1";
+
+class Rig {
+ public:
+  std::string dir;       // everything of this run, no final "/"
+  TestServers srv;
+  std::string app;       // the private application folder's program
+  std::string log;       // its log
+  std::string copy;      // the copy to update, ending in "/"
+  std::string master;    // the sample master (release two after publish)
+  std::string shots;     // where screenshots go (in the build folder)
+  pid_t pid = -1;
+  std::string window;    // X window id of the program
+  int win_h = 0, win_w = 0;
+
+  explicit Rig(const std::string& tag) {
+    dir = make_temp_dir("e2e-" + tag);
+    shots = std::string(VELORN_BINARY_DIR) + "/e2e-screens";
+    run_command("mkdir -p " + q(shots) + " " + q(dir + "/app") + " " + q(dir + "/bin") + " " +
+                q(dir + "/config") + " " + q(dir + "/home"));
+    run_command("cp -a " + q(VELORN_APP_DIR) + " " + q(dir + "/app/"));
+    app = dir + "/app/Velorn Installer.app/Contents/MacOS/velorn-installer";
+    log = dir + "/app/Velorn Installer Log.txt";
+    copy = dir + "/Velorn 10/";
+    master = dir + "/master";
+    // The desktop's opener, replaced: it records the address and exits 0.
+    write_text_file(dir + "/bin/xdg-open",
+                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> " + q(dir + "/opened.txt") + "\n");
+    run_command("chmod 755 " + q(dir + "/bin/xdg-open"));
+  }
+  ~Rig() {
+    stop_program();
+    srv.stop();
+    if (!::testing::Test::HasFailure()) run_command("rm -rf " + q(dir));
+  }
+
+  // Sets v1 and v2 of the sample master (v2 served by every mirror), a copy of v1 with one file
+  // the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
+  bool publish(const std::vector<std::string>& mirrors, const std::string& conf = "",
+               int size_mb = 2) {
+    const std::string sm = std::string("bash ") + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
+    if (run_command(sm + " " + q(master) + " v1 " + std::to_string(size_mb)) != 0) return false;
+    std::string err;
+    if (run_make_install_set({"--release=100300", master + "/", "-", dir + "/v1"}, &err) != 0) {
+      ADD_FAILURE() << err;
+      return false;
+    }
+    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    write_text_file(copy + "Resources/settings.txt", "volume 11\n# my own settings\n");
+    if (run_command(sm + " " + q(master) + " v2") != 0) return false;
+    if (run_make_install_set({master + "/", dir + "/v1/" + kSet + "/directory.txt.zip", dir + "/v2"},
+                             &err) != 0) {
+      ADD_FAILURE() << err;
+      return false;
+    }
+    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
+    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/test.conf", conf);
+    if (!srv.start()) return false;
+    std::string list = "I\n1000 version\nSERVERS\nFINAL " + std::string(kSet) + "\n";
+    for (const std::string& m : mirrors) {
+      run_command("mkdir -p " + q(srv.docroot(m)) + " && cp -a " + q(dir + "/v2/.") + " " +
+                  q(srv.docroot(m)));
+      list += "SERVER " + m + "\n/\n" + m + "\n";
+    }
+    list += "ENDOFLIST\n";
+    set_server_list(list);
+    return true;
+  }
+  void set_server_list(const std::string& text) {
+    run_command("mkdir -p " + q(srv.docroot("lookup.test") + "/_lookup_10_"));
+    write_text_file(srv.docroot("lookup.test") + "/_lookup_10_/server_list_10.txt", text);
+  }
+  void register_copy() { write_text_file(dir + "/config/velorn_install_10.txt", copy + "\n"); }
+
+  // Starts the program with the site and proxy settings pointing at the rig, plus `extra`.
+  bool start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& env = {}) {
+    std::vector<std::string> args = {app};
+    for (const std::string& a : extra) args.push_back(a);
+    args.push_back("--pref:_lookup_host=lookup.test");
+    args.push_back("--pref:_proxy_host=127.0.0.1");
+    args.push_back("--pref:_proxy_port=" + std::to_string(srv.proxy_port));
+    args.push_back("--pref:_proxy_port_int=" + std::to_string(srv.proxy_port));
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) {
+      std::string kv = *e;
+      if (kv.rfind("PATH=", 0) == 0 || kv.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+          kv.rfind("HOME=", 0) == 0 || kv.rfind("LANG=", 0) == 0 || kv.rfind("LANGUAGE=", 0) == 0 ||
+          kv.rfind("LC_", 0) == 0)
+        continue;
+      envs.push_back(kv);
+    }
+    const char* path = std::getenv("PATH");
+    envs.push_back("PATH=" + dir + "/bin:" + (path ? path : "/usr/bin:/bin"));
+    envs.push_back("XDG_CONFIG_HOME=" + dir + "/config");
+    envs.push_back("HOME=" + dir + "/home");
+    envs.push_back("LANG=C.UTF-8");
+    envs.push_back("VELORN_SIM_MARKER=" + dir + "/sim-started.txt");
+    for (const std::string& e : env) envs.push_back(e);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid, app.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    std::string out;
+    for (int i = 0; i < 300 && window.empty(); ++i) {
+      out.clear();
+      run_command("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1", &out);
+      while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+      if (!out.empty()) window = out;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (exited()) return false;
+    }
+    if (window.empty()) return false;
+    out.clear();
+    run_command("xdotool getwindowgeometry --shell " + window, &out);
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+      if (l.rfind("WIDTH=", 0) == 0) win_w = std::atoi(l.c_str() + 6);
+      if (l.rfind("HEIGHT=", 0) == 0) win_h = std::atoi(l.c_str() + 7);
+    }
+    return win_h > 0;
+  }
+
+  int status = -1;
+  bool exited() {
+    if (pid <= 0) return true;
+    int st = 0;
+    pid_t r = waitpid(pid, &st, WNOHANG);
+    if (r == pid) {
+      status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      pid = -1;
+      return true;
+    }
+    return false;
+  }
+  bool wait_exit(int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (exited()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void stop_program() {
+    if (pid > 0 && !exited()) {
+      kill(pid, SIGTERM);
+      if (!wait_exit(10)) {
+        kill(pid, SIGKILL);
+        wait_exit(5);
+      }
+    }
+  }
+
+  // Waits until the log holds `needle`.
+  bool wait_log(const std::string& needle, int seconds = 60) {
+    for (int i = 0; i < seconds * 10; ++i) {
+      if (file_has(log, needle)) return true;
+      if (exited()) return file_has(log, needle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  // A click at a point in window units (y upwards from the window's bottom edge).
+  void click(float x, float y) {
+    const int px = (int)x, py = win_h - (int)y;
+    run_command("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
+                std::to_string(py) + " && sleep 0.15 && xdotool click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  void key(const std::string& name) {
+    run_command("xdotool key --window " + window + " " + name);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  // Saves the window as <build>/e2e-screens/<name>.png after the frames have settled.
+  std::string shot(const std::string& name) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string p = shots + "/" + name + ".png";
+    run_command("import -window " + window + " " + q(p) + " 2>/dev/null");
+    return p;
+  }
+};
+
+// Points inside the bottom row's buttons in every language: Continue ends at 770 and is at least
+// 67 units wide; Quit starts at 30 and is at least 54 wide.
+inline void click_continue(Rig& r) { r.click(745, 23); }
+inline void click_quit(Rig& r) { r.click(50, 23); }
+
+}  // namespace e2e
