@@ -8,7 +8,7 @@ PKGS=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libminizip-dev zlib1g-dev libarchive-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libminizip-dev zlib1g-dev libarchive-dev libpng-dev libfreetype-dev fonts-dejavu-core python-cartopy-data
   libsquish-dev liblapack-dev libdw-dev
   xvfb xauth xfonts-base x11-xserver-utils x11-utils xdotool imagemagick
   nginx tinyproxy netcat-openbsd 7zip zenity unzip zip curl python3 openssl xclip

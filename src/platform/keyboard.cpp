@@ -253,3 +253,11 @@ int PLAT_keyboard_sdl_event(const SDL_Event& e) {
 }
 
 void PLAT_keyboard_start_text() { SDL_StartTextInput(); }
+
+int PLAT_keyboard_drain_events() {
+  int n = 0;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (PLAT_keyboard_sdl_event(e)) ++n;
+  return n;
+}

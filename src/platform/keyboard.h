@@ -73,3 +73,9 @@ int PLAT_keyboard_sdl_event(const SDL_Event& event);
 
 // Turns SDL's text input on (once the window exists); without it no key types text.
 void PLAT_keyboard_start_text();
+
+// Takes every event waiting in SDL's queue without blocking: key and text events go to the key
+// translation, others are dropped (pumping also answers other programs' clipboard requests).
+// Returns the number of key and text events handled. For code that runs without the shell's
+// event pass: tests, and loops that only wait for a key.
+int PLAT_keyboard_drain_events();

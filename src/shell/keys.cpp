@@ -15,7 +15,7 @@
 #include "shell/cmnd.h"
 #include "shell/event.h"
 #include "shell/wins.h"
-#include "widgets/widgets.h"
+#include "widgets/focus.h"
 
 // ---------------------------------------------------------------- tables
 #define KEY_ROW(n, code, name) {n, "VNLM_VK_" code, name}
@@ -132,9 +132,6 @@ const std::string OPT_STR = "OPT";
 
 keys_class keys;
 
-// Stand-in for the widget toolkit's focus dispatcher while the toolkit is not linked in; its own
-// definition replaces this one.
-__attribute__((weak)) int BTN_dispatch_to_focus(int, int, int) { return 0; }
 
 namespace {
 int (*focus_hook)(int, int, int) = nullptr;

@@ -149,16 +149,6 @@ void TT_font_info::clear(const std::string& path_in, float size) {
 }
 
 namespace {
-// Partial coverage is raised a little so that small text does not look washed out.
-const unsigned char* coverage_curve() {
-  static unsigned char table[256];
-  static bool made = false;
-  if (!made) {
-    for (int i = 0; i < 256; ++i) table[i] = (unsigned char)(int)(std::pow(i / 255.0, 0.8) * 255);
-    made = true;
-  }
-  return table;
-}
 int pow2_at_least(int n) {
   int p = 1;
   while (p < n) p <<= 1;
@@ -237,20 +227,8 @@ float TT_font_info::require_char(unsigned cp) {
   info.advance = scale * float(g->metrics.horiAdvance) / 64.0f;
   info.error = 0;
 
-  // Copy row by row through the bitmap's pitch: rows may be padded, and a negative pitch
-  // stores the bottom row first.
-  const unsigned char* curve = coverage_curve();
-  const int step = bm.pitch < 0 ? -bm.pitch : bm.pitch;
-  for (int i = 0; i < rows; ++i) {
-    const unsigned char* src =
-        bm.buffer + size_t(bm.pitch >= 0 ? i : rows - 1 - i) * size_t(step);
-    unsigned char* dst = atlas + size_t(shelf_y + i) * TT_ATLAS_COLS + size_t(pen_x);
-    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-      for (int x = 0; x < width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-    } else {
-      for (int x = 0; x < width; ++x) dst[x] = curve[src[x]];
-    }
-  }
+  TT_copy_glyph(bm.buffer, rows, width, bm.pitch, bm.pixel_mode == FT_PIXEL_MODE_MONO, atlas,
+                pen_x, shelf_y);
   dirty = 1;
   pen_x += width;
   glyphs.emplace(cp, info);

@@ -2,17 +2,28 @@
 // src/widgets goes through here, so that the rest of the toolkit reads as the widgets' logic.
 #include "widgets/host.h"
 
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "gl/colr.h"
+#include "gl/draw.h"
+#include "gl/reno.h"
+#include "gl/viewport.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
-#include "gl/draw.h"
+#include "platform/cursor.h"
+#if __has_include("textures/tman.h")
+#include "textures/tman.h"
+#define WID_HAVE_TMAN 1
+#endif
 
 WID_recorder* WID_recording = nullptr;
 
 namespace {
 // Fields the shell does not keep yet.
-int cursor_kind_store = 0;
 int popup_owner_store = 0, popup_done_owner_store = 0, popup_choice_store = 0;
 std::string clip_store;
 bool clip_has = false;
@@ -30,11 +41,15 @@ float WID_mouse_y() { return mnw.mouse_y; }
 int WID_click_now() { return mnw.click_now; }
 void WID_clear_click() { mnw.click_now = 0; }
 int WID_button_held() { return mnw.button_held; }
-int WID_language() { return mnw.lang_index; }
-int& WID_cursor_kind() { return cursor_kind_store; }
+int WID_language() { return mnw.language; }
+int& WID_cursor_kind() { return mnw.cursor_kind; }
 float WID_last_move_time() { return mnw.mouse_active_time; }
 float WID_now() { return xtim.real_time; }
-void WID_set_down(float, float, float t) { mnw.press_time = t; }
+void WID_set_down(float x, float y, float t) {
+  mnw.down_x = x;
+  mnw.down_y = y;
+  mnw.down_time = t;
+}
 
 int WID_win_now() { return wins.win_now; }
 float WID_org_x() { return wins.org_x; }
@@ -63,15 +78,28 @@ bool WID_get_clipboard(std::string& text) {
 }
 
 void WID_quads_begin(int tex_ref, int col, float alpha) {
-  batch_proto = WID_recorded_quad{};
-  batch_proto.tex_ref = tex_ref;
-  batch_proto.col = col;
-  batch_proto.alpha = alpha;
-  open_corner = 0;
-  open_quad = nullptr;
+  if (WID_recording) {
+    batch_proto = WID_recorded_quad{};
+    batch_proto.tex_ref = tex_ref;
+    batch_proto.col = col;
+    batch_proto.alpha = alpha;
+    open_corner = 0;
+    open_quad = nullptr;
+    return;
+  }
+  OGL_setstate(1, 1, 1, 1, 1, 1);
+#ifdef WID_HAVE_TMAN
+  tman.bind_ref(tex_ref, 0, 0);
+#endif
+  colr.gl_slot_color(col, alpha);
+  glBegin(GL_QUADS);
 }
 void WID_vertex(float s, float t, float x, float y) {
-  if (!WID_recording) return;
+  if (!WID_recording) {
+    glTexCoord2f(s, t);
+    glVertex2f(x, y);
+    return;
+  }
   if (open_corner == 0) {
     WID_recording->quads.push_back(batch_proto);
     open_quad = &WID_recording->quads.back();
@@ -82,35 +110,97 @@ void WID_vertex(float s, float t, float x, float y) {
   open_quad->y[open_corner] = y;
   open_corner = (open_corner + 1) % 4;
 }
-void WID_quads_end() { open_quad = nullptr; }
-void WID_upload_alpha(int ref, const unsigned char*, int rows) {
+void WID_quads_end() {
+  if (WID_recording) {
+    open_quad = nullptr;
+    return;
+  }
+  glEnd();
+}
+void WID_upload_alpha(int ref, const unsigned char* pixels, int rows) {
   record("upload " + std::to_string(ref) + " " + std::to_string(rows));
+  if (WID_recording || !pixels || rows <= 0) return;
+#ifdef WID_HAVE_TMAN
+  // The atlas goes through the shared scratch image, like every generated texture.
+  std::memcpy(scratch_array, pixels, size_t(rows) * 1024);
+  scratch_dx = 1024;
+  scratch_dy = rows;
+  tman.load_texture(4, ref, 524803, 2, "scratch_array-fonts");
+#else
+  (void)ref;
+#endif
 }
 void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
-  record("fillrect " + std::to_string(col) + " " + std::to_string(alpha) + " " +
-         std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-         std::to_string(h));
-  if (!WID_recording) OGL_fillrect(col, alpha, x, y, w, h);
+  if (WID_recording) {
+    record("fillrect " + std::to_string(col) + " " + std::to_string(x) + " " + std::to_string(y) +
+           " " + std::to_string(w) + " " + std::to_string(h));
+    return;
+  }
+  OGL_fillrect(col, alpha, x, y, w, h);
 }
-void WID_grayrect(float x1, float y1, float x2, float y2, float) {
-  record("grayrect " + std::to_string(x1) + " " + std::to_string(y1) + " " +
-         std::to_string(x2) + " " + std::to_string(y2));
+void WID_grayrect(float x1, float y1, float x2, float y2, float alpha) {
+  if (WID_recording) {
+    record("grayrect " + std::to_string(x1) + " " + std::to_string(y1) + " " +
+           std::to_string(x2) + " " + std::to_string(y2));
+    return;
+  }
+  OGL_grayrect(x1, y1, x2, y2, alpha);
 }
-void WID_line(int col, float, float x1, float y1, float x2, float y2) {
-  record("line " + std::to_string(col) + " " + std::to_string(x1) + " " + std::to_string(y1) +
-         " " + std::to_string(x2) + " " + std::to_string(y2));
+void WID_line(int col, float alpha, float x1, float y1, float x2, float y2) {
+  if (WID_recording) {
+    record("line " + std::to_string(col) + " " + std::to_string(x1) + " " + std::to_string(y1) +
+           " " + std::to_string(x2) + " " + std::to_string(y2));
+    return;
+  }
+  OGL_line(col, alpha, x1, y1, x2, y2);
 }
 void WID_scissors(float x, float y, float w, float h) {
-  record("scissors " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
-         " " + std::to_string(h));
+  if (WID_recording) {
+    record("scissors " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+           " " + std::to_string(h));
+    return;
+  }
+  OGL_scissors(x, y, w, h);
 }
-void WID_scissors_end() { record("scissors_end"); }
+void WID_scissors_end() {
+  if (WID_recording) {
+    record("scissors_end");
+    return;
+  }
+  OGL_scissors_end();
+}
 void WID_swap() {
-  record("swap");
-  if (!WID_recording) OGL_sbuff();
+  if (WID_recording) {
+    record("swap");
+    return;
+  }
+  OGL_sbuff();
 }
-void WID_rotate_about(float, float, float degrees) { record("rotate " + std::to_string(degrees)); }
-void WID_pop_matrix() { record("pop"); }
-float WID_pulse() { return 1.0f; }
-void WID_show_cursor(bool show) { record(show ? "cursor show" : "cursor hide"); }
-void WID_arrow_cursor() { record("cursor arrow"); }
+void WID_rotate_about(float x, float y, float degrees) {
+  if (WID_recording) {
+    record("rotate " + std::to_string(degrees));
+    return;
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(x, y, 0);
+  glRotatef(degrees, 0, 0, 1);
+  glTranslatef(-x, -y, 0);
+}
+void WID_pop_matrix() {
+  if (WID_recording) {
+    record("pop");
+    return;
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+float WID_pulse() { return colr.blink; }
+void WID_show_cursor(bool show) {
+  record(show ? "cursor show" : "cursor hide");
+  if (!WID_recording) PLAT_show_cursor(show);
+}
+void WID_arrow_cursor() {
+  record("cursor arrow");
+  if (!WID_recording) PLAT_arrow_cursor();
+}

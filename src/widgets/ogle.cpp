@@ -75,6 +75,15 @@ int measure_line(OGLE_Rec* r, const char* p, const char* end, float W) {
   }
 }
 
+// The end of line i for placing the caret: its line-end byte excluded, so that a point right of
+// a short line stays on that line instead of landing at the start of the next one.
+int fit_end(OGLE_Rec* r, const text_view& t, int i) {
+  const int s = ls(r, i, t.len());
+  int e = ls(r, i + 1, t.len());
+  if (e > s && (t.b[e - 1] == '\n' || t.b[e - 1] == '\r')) --e;
+  return e;
+}
+
 void set_caret(OGLE_Rec* r, int pos) {
   r->sel_start = r->sel_end = pos;
 }
@@ -167,7 +176,7 @@ int OGLE_CoordToCharPos(OGLE_Rec* r, float x, float y) {
   const int line = int(std::floor((log[3] - y) / h));
   if (line < 0) return 0;
   if (line >= line_count(r)) return t.len();
-  const int s = ls(r, line, t.len()), e = ls(r, line + 1, t.len());
+  const int s = ls(r, line, t.len()), e = fit_end(r, t, line);
   return s + r->cb.FitStringFwd(r, t.b + s, t.b + e, x - log[0]);
 }
 
@@ -181,7 +190,7 @@ int OGLE_CharPosVerticalAdjust(OGLE_Rec* r, int offset, int delta, float* column
   const int target = line + delta;
   if (target < 0) return 0;
   if (target >= line_count(r)) return t.len();
-  const int s = ls(r, target, t.len()), e = ls(r, target + 1, t.len());
+  const int s = ls(r, target, t.len()), e = fit_end(r, t, target);
   return s + r->cb.FitStringFwd(r, t.b + s, t.b + e, *column);
 }
 

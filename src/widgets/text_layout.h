@@ -19,3 +19,10 @@ typedef float (*TT_advance_fn)(void* context, unsigned cp);
 TT_line TT_layout_line(const unsigned char* begin, const unsigned char* p,
                        const unsigned char* end, float wrap, float fixed, TT_advance_fn advance,
                        void* context);
+
+// Copies one rendered glyph into the 1024-column atlas at (x, y), through the coverage curve
+// that raises partial coverage (64 -> 84, 128 -> 146, 192 -> 203). Rows are read through the
+// bitmap's pitch: padded rows are skipped over, and a negative pitch (bottom row first in
+// memory) is turned right side up. mono: one bit per pixel.
+void TT_copy_glyph(const unsigned char* buffer, int rows, int width, int pitch, bool mono,
+                   unsigned char* atlas, int x, int y);

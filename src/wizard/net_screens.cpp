@@ -6,6 +6,7 @@
 #include "engine/download.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
+#include "runtime/globals.h"
 #include "runtime/string_sub.h"
 #include "runtime/translate.h"
 #include "widgets/buttons.h"
@@ -148,8 +149,13 @@ int net_check_disk(int first, wizard_screen& s) {
     s.next_screen = net_done;
     return 1;
   }
-  if (UTIL_disk_space(tr("You have enough free disk space to update Velorn 10"),
-                      tr("You do not have enough free disk space to update Velorn 10."))) {
+  const bool fits = UTIL_disk_space(tr("You have enough free disk space to update Velorn 10"),
+                                    tr("You do not have enough free disk space to update Velorn 10."));
+  if (first) {
+    xer << "Check Disk Space: " << (fits ? "enough room" : "not enough room") << "\n";
+    xer.flush();
+  }
+  if (fits) {
     s.text = UTL_string_sub(tr("You are about to download %1:download size% of compressed data "
                                "to update to %2:install name%."),
                             size_string(stg.download_kb), install_name);

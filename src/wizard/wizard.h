@@ -71,3 +71,11 @@ bool net_run_quit_func();                          // the stop question of Insta
 
 // The preferences window (sub-window 2); returns when the user closed it.
 void handle_prefs();
+
+// The proxy port number for the text the user typed: 0 for an empty text, the number for a port
+// number, else `old` (logged once per text).
+int prefs_port_from_text(const std::string& text, int old);
+
+// The first paragraph of the Install Updates screen: time left, rate and number of servers;
+// before any data arrived (a rate of 0) a waiting text without a time.
+std::string install_summary_text(float elapsed, float downloaded_kb, float download_kb, int servers_n);

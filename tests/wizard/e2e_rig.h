@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,6 +32,10 @@ inline std::string q(const std::string& s) {
   std::string o = "'";
   for (char c : s) o += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return o + "'";
+}
+
+inline bool file_exists_in(const std::string& folder, const std::string& rel) {
+  return access((folder + rel).c_str(), F_OK) == 0;
 }
 
 inline bool file_has(const std::string& path, const std::string& needle) {
@@ -206,6 +211,14 @@ class Rig {
                 std::to_string(py) + " && sleep 0.15 && xdotool click 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+  // A click at (x, y) of a sub-window of size vw x vh, which the shell centres in the window.
+  void click_in_view(float vw, float vh, float x, float y) {
+    auto centre = [](float window, float view) {
+      float o = std::trunc(std::round((window - view) / 2));
+      return o < 0 ? 0.0f : o;
+    };
+    click(centre((float)win_w, vw) + x, centre((float)win_h, vh) + y);
+  }
   void key(const std::string& name) {
     run_command("xdotool key --window " + window + " " + name);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -223,5 +236,10 @@ class Rig {
 // 67 units wide; Quit starts at 30 and is at least 54 wide.
 inline void click_continue(Rig& r) { r.click(745, 23); }
 inline void click_quit(Rig& r) { r.click(50, 23); }
+// The changed-file question (view 996, 750 x 146) and the stop question (view 997, 700 x 206).
+inline void answer_replace(Rig& r) { r.click_in_view(750, 146, 90, 42); }
+inline void answer_keep(Rig& r) { r.click_in_view(750, 146, 90, 22); }
+inline void answer_stop(Rig& r) { r.click_in_view(700, 206, 96, 58); }
+inline void answer_continue(Rig& r) { r.click_in_view(700, 206, 96, 33); }
 
 }  // namespace e2e
