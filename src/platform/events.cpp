@@ -6,10 +6,7 @@
 
 #include <cmath>
 
-#if __has_include("platform/keyboard.h")
 #include "platform/keyboard.h"
-#define VELORN_HAVE_KEYBOARD 1
-#endif
 
 namespace {
 
@@ -41,9 +38,8 @@ bool translate(const SDL_Event& e, PLAT_event* ev) {
         kind = plat_ev_none;
       if (kind != plat_ev_text && e.key.keysym.scancode == SDL_SCANCODE_CAPSLOCK)
         kind = plat_ev_none;
-#ifdef VELORN_HAVE_KEYBOARD
+      // The keyboard layer turns it into a key for keys_class::handle_key_raw.
       PLAT_keyboard_sdl_event(e);
-#endif
       ev->window = SDL_GetWindowFromID(e.type == SDL_TEXTINPUT ? e.text.windowID
                                                                : e.key.windowID);
       ev->kind = kind;

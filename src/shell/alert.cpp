@@ -10,7 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <vector>
+
 #include "gl/draw.h"
+#include "gl/ogl_ext.h"
+#include "platform/gl_context.h"
 #include "platform/sys_alert.h"
 #include "runtime/debug.h"
 #include "runtime/exce.h"
@@ -20,6 +27,7 @@
 #include "runtime/translate.h"
 #include "shell/app.h"
 #include "shell/event.h"
+#include "shell/keys.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"
@@ -39,10 +47,27 @@ void log_lines(const std::string* lines[4], const std::string& location) {
   xer.flush();
 }
 
-// Types 1 to 3 and the language choice drawn in view 994; returns when answered (types 2 and
-// 3 leave view 994 current).
+// Puts the GL state the interface drawing expects, whatever the interrupted code left: no open
+// primitive or display list, no pending errors, no shader, the window's own framebuffer, plain
+// alpha blending, no scissor and filled polygons.
+void alert_reset_gl() {
+  if (!PLAT_gl_current_context()) return;
+  glEnd();
+  glEndList();
+  for (int i = 0; i < 30; ++i) glGetError();
+  if (glExt.glsl_avail && glExt.glUseProgramObjectARB) glExt.glUseProgramObjectARB(0);
+  if (glExt.framebuf_avail && glExt.glBindFramebufferEXT)
+    glExt.glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_SCISSOR_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+// The alert drawn in view 994 with its own loop; returns when answered (types 2 and 3 leave
+// view 994 current).
 void alert_draw(int return_win, const std::string* lines[4], const std::string& location,
                 int type) {
+  alert_reset_gl();
   const float mx = mnw.mouse_x, my = mnw.mouse_y;
   wins.start_win(994);
   const std::string label = type == t_language ? std::string("Accept")
@@ -50,15 +75,27 @@ void alert_draw(int return_win, const std::string* lines[4], const std::string& 
   while (wins.win_now == 994) {
     OGL_plot_back_col();
     BTN_fillwin(1, 24);
+    BTN_subwin(0, 16, -1, 35, -1, -1, "", nullptr, nullptr);
     const float cx = wins.win_dx / 2;
     if (type != t_language) {
       static const float ys[4] = {215, 175, 135, 95};
       for (int i = 0; i < 4; ++i) OGL_string(52, cx, ys[i], *lines[i], 0.9f * wins.win_dx, 0, 1);
       if (type == t_fatal || type == t_crash)
         OGL_string(52, cx, 55, location, 0.9f * wins.win_dx, 0, 1);
+    } else {
+      std::vector<int> langs;
+      UTL_lang_get_languages(langs);
+      float y = 180;
+      for (int lang : langs) {
+        BTN_is_int(wins.win_dx * 0.5f - 25, y, &mnw.language, lang, UTL_lang_get_button(lang));
+        y -= 20;
+      }
+      stls.win_title = "Language/";
     }
-    const bool clicked = BTN_action(cx, 18, 0, 1, 0, label, "-") != 0;
-    if (clicked) {
+    const bool clicked = BTN_action(cx, 18, 0, 0, 1, label, "-") != 0;
+    if (clicked || return_hit || (type != t_language && escape_hit)) {
+      escape_hit = 0;
+      return_hit = 0;
       if (type == t_fatal || type == t_crash) return;
       wins.start_win(return_win);
       mnw.mouse_x = mx;
@@ -165,19 +202,23 @@ int RUVIDI_nuke_alert(const std::string& doc_name, int can_cancel) {
     const std::string save = UTL_translate_string("Save");
     const std::string dont = UTL_translate_string("Don't Save");
     const std::string cancel = UTL_translate_string("Cancel");
-    if (BTN_action(60, 60, 0, 1, 0, save, "-")) {
+    if (BTN_action(OGL_measure_string(save) / 2 + 20, 60, 0, 0, 1, save, "-")) {
       wins.start_win(0);
       return 1;
     }
-    if (BTN_action(60, 25, 0, 1, 0, dont, "-")) {
+    if (BTN_action(OGL_measure_string(dont) / 2 + 20, 25, 0, 0, 1, dont, "-")) {
       wins.start_win(0);
       return 2;
     }
-    if (can_cancel && BTN_action(wins.win_dx - 60, 25, 0, 1, 0, cancel, "-")) {
+    if (can_cancel &&
+        (BTN_action(wins.win_dx - OGL_measure_string(cancel) / 2 - 20, 25, 0, 0, 1, cancel,
+                    "-") ||
+         escape_hit)) {
       wins.start_win(0);
       return 3;
     }
     RUVIDI_event_proc();
+    if (wins.win_now != 995) return 3;
   }
   return 3;
 }

@@ -18,10 +18,14 @@
 #include "files/paths.h"
 #include "files/prefs.h"
 #include "files/xmap.h"
+#include "gl/background.h"
 #include "gl/colr.h"
 #include "gl/draw.h"
+#include "gl/ogl_ext.h"
 #include "gl/reno.h"
+#include "gl/viewport.h"
 #include "platform/events.h"
+#include "platform/keyboard.h"
 #include "platform/os_folders.h"
 #include "platform/sysinfo.h"
 #include "runtime/cmdline.h"
@@ -35,8 +39,16 @@
 #include "shell/alert.h"
 #include "shell/app_path.h"
 #include "shell/cons.h"
+#include "shell/keys.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
+#include "shell/wins_modes.h"
+#include "textures/tex_image.h"
+#include "textures/tex_obj.h"
+#include "textures/tex_png.h"
+#include "textures/tman.h"
+#include "widgets/skin.h"
 #include "widgets/widgets.h"
 
 int app_done = 0;
@@ -165,9 +177,9 @@ void RUVIDI_init(int argc, char** argv) {
   enter_application_folder();
 
   // 5, 6: the log and its header.
-  std::string log_path;
-  get_OS_abs_path(0, log_path);
-  open_log(log_path + log_file_name);
+  std::string log_folder;
+  get_OS_abs_path(0, log_folder);
+  open_log(log_folder + log_file_name);
   app_write_log_header(xer, PLAT_get_sys_info());
 
   // 7: the command line, which may move the log.
@@ -183,8 +195,32 @@ void RUVIDI_init(int argc, char** argv) {
   reno.alias_req = 0;
   mnw.language = UTL_get_default_language();
 
-  // 16, 17: the tables.
+  // 10 to 13: display size, window and context.
+  RUVIDI_setres(1);
+  if (!cons.cons_make(0)) {
+    RUVIDI_alert(0,
+                 "I could not set up the graphics for Velorn! I hope your monitor is at 1024x768 "
+                 "or higher! It must be!",
+                 "You do not meet the system requirements or you do not have OpenGL drivers or "
+                 "you entered a bad resolution in Velorn!",
+                 "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your "
+                 "3-D accelerator card!",
+                 "If you reset the resolution, you can try launching Velorn again, since I am "
+                 "resetting Velorn to default resolution now.",
+                 t_fatal, __FILE__, __LINE__);
+  }
+  cons.num_cons(1 + cons.sec_mon_inuse);
+  OGL_pix_specs(0);
+  PLAT_keyboard_start_text();
+
+  // 14, 15: driver probe, rendering options, textures, thread pool.
+  glExt.init_extensions();
+  reno.reno_init();
   scratch_array = (unsigned char*)(((uintptr_t)scratch_array_storage + 15) & ~uintptr_t(15));
+  tman.TEX_init();
+  THREAD_make_workers();
+
+  // 16, 17: the tables.
   {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
@@ -192,8 +228,32 @@ void RUVIDI_init(int argc, char** argv) {
   }
   app_fill_trig_tables();
 
+  // 18 to 21: the map, the background, the interface skin and the palette it carries.
+  tman.load_texture(tex_fail_alert, 1024, 590402, tex_load_time_2, "RESOURCE:map.png");
+  tman.load_texture(tex_fail_alert, 1025, 590401, tex_load_time_2, "RESOURCE:background.png");
+  xmap_class skin_map("RESOURCE:interface.png");
+  TEX_image_desc desc;
+  unsigned char* buffer = scratch_array;
+  const bool decoded = skin_map.begin && skin_map.end > skin_map.begin &&
+                       TEX_load_png("RESOURCE:interface.png", skin_map, buffer, GL_RGBA, 0, 0, 0,
+                                    1, desc, nullptr) == 1;
+  if (!decoded) {
+    RUVIDI_alert(0, "I cannot open the graphics interface file!",
+                 "It seems that you have moved this program out of the V-System folder!",
+                 "NO! NO! Create a shortcut if you want, but do not move the Velorn application "
+                 "itself out of the V-System folder that it came in!",
+                 "Resources/bitmaps/", t_fatal, __FILE__, __LINE__);
+  }
+  scratch_dx = desc.width;
+  scratch_dy = desc.height;
+  tman.load_texture(tex_fail_quiet, 1020, 524866, tex_load_time_2, "scratch_array-interface");
+  app_take_palette_from_skin(scratch_array, long(desc.width) * desc.height * 4);
+
   // 22: the start-up view; from here on alerts are drawn.
+  mbar.mbar_nuke_menus(1);
   wins.start_win(-1);
+  plot_init_lights = 1;
+  OGL_pix_specs(0);
   ogl_inited = 1;
 
   // 23: the interface language.
@@ -211,19 +271,27 @@ void RUVIDI_init(int argc, char** argv) {
   UTL_remote_cmd::init_remote_cmds();
   UTL_profiler_init();
   cmdline.set_datarefs();
+  keys.keys_io(0);
   RUVIDI_setupforlang();
 
+  // 26.
   RUVIDI_show_init("Starting application.", nullptr);
+  skin_map.close();
 }
 
 // ---------------------------------------------------------------- finish-up
 
 void RUVIDI_finishup(int full) {
   if (full) {
-    if (!app_in_test_mode()) pref.IO_set(11, 1);
+    if (!app_in_test_mode()) {
+      pref.IO_set(11, 1);
+      keys.keys_io(1);
+    }
     THREAD_shutdown();
   }
   RUVIDI_setres(0);
+  if (cons.num_cons(-1) == 2) cons.cons_nuke(1);
+  cons.cons_nuke(0);
   PLAT_events_discard();
   xer.close();
 }
@@ -243,10 +311,11 @@ void RUVIDI_show_init(const std::string& message, float* fraction) {
   }
   c = std::min(1.0f, std::max(0.02f, c));
   OGL_plot_back_col();
+  BTN_frame2(18, x0 + 10, 31, 460, 200, "", 1.0f);
   OGL_string(61, x0 + 22, 210, maker_web_address, 440, 0, 0);
   const float L = x0 + 8, R = x0 + 1016, F = L + (R - L) * c;
-  OGL_fillrect(45, 1.0f, L, 10, R - L, 10);
-  OGL_fillrect(52, 1.0f, L, 10, F - L, 10);
+  BTN_frame1(4, (L + R) / 2, 15, R - L, 61);
+  BTN_frame1(5, (L + F) / 2, 15, F - L, 61);
   OGL_string(73, x0 + 22, 60, message, 440, 0, 0);
   OGL_sbuff();
 }
@@ -260,6 +329,25 @@ void RUVIDI_setupforlang() {
     UTL_translate_load(mnw.language);
 }
 
-void RUVIDI_setres(int entering) { (void)entering; }
+void RUVIDI_setres(int entering) {
+  int w = 0, h = 0, bpp = 0, hz = 0;
+  if (entering) {
+    RUVIDI_get_res_now(w, h, bpp, hz);
+    if (w > 0 && h > 0 && (w < 1024 || h < 768)) {
+      wins.is_full = 1;
+      if (wins.x_res_full < 1024 || wins.y_res_full < 768) {
+        wins.x_res_full = std::max(wins.x_res_full, 1024);
+        wins.y_res_full = std::max(wins.y_res_full, 768);
+        wins.bpp_full = bpp;
+        wins.hz_full = hz;
+      }
+    }
+    if (wins.is_full) RUVIDI_go_full_screen(2);
+  } else {
+    RUVIDI_go_full_screen(0);
+  }
+  RUVIDI_get_res_now(w, h, bpp, hz);
+  wins.bpp_now = bpp;
+}
 
 void IBM_turnoff() {}

@@ -7,20 +7,29 @@
 //   mouse and keys      RUVIDI_load_mxy, RUVIDI_movemouse, has_*key
 #include "shell/event.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
 #include "gl/draw.h"
 #include "platform/events.h"
+#include "platform/window.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "runtime/xtim.h"
 #include "shell/alert.h"
 #include "shell/app.h"
 #include "shell/cons.h"
+#include "shell/keys.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/movie.h"
 #include "shell/wins.h"
+#include "textures/tex_obj.h"
+#include "textures/tman.h"
+#include "widgets/focus.h"
+#include "widgets/mouse_help.h"
+#include "widgets/skin.h"
 
 void (*APP_update_hook)() = nullptr;
 void (*APP_quit_hook)() = nullptr;
@@ -58,12 +67,49 @@ void quit_requested() {
 void handle_resize(const PLAT_event& ev) {
   if (app_done) return;
   ++resize_recurse;
-  if (resize_recurse == 1 && (ev.w != wins.x_res_now || ev.h != wins.y_res_now)) {
-    wins.x_res_now = ev.w;
-    wins.y_res_now = ev.h;
-    wins.start_win(wins.win_now);
+  if (resize_recurse == 1 && ev.window &&
+      (ev.w != wins.x_res_now || ev.h != wins.y_res_now)) {
+    // The second window keeps the size of the first.
+    if (two_windows()) {
+      const int other = window_index(ev.window) == 0 ? 1 : 0;
+      int x, y, w, h;
+      PLAT_window_get_content(cons.win[other], &x, &y, &w, &h);
+      PLAT_window_set_content(cons.win[other], x, y, ev.w, ev.h);
+    }
+    RUVIDI_live_resize(ev.w, ev.h);
   }
   --resize_recurse;
+}
+
+// A texture category that failed to load is reported once.
+void warn_texture_failures() {
+  struct Cat {
+    std::atomic<uint32_t>* fail;
+    std::atomic<uint32_t>* muted;
+    const char* l1;
+    const char* l2;
+    int line;
+  } cats[] = {
+      {&tman.scene_fail, &tman.scene_muted, "Some scenery textures could not be loaded.",
+       "This may be an installation problem or you may have a damaged add-on scenery package.",
+       102},
+      {&tman.plane_fail, &tman.plane_muted,
+       "Some textures for the aircraft you selected could not be loaded.",
+       "This may be an installation problem or you may have a damaged add-on aircraft package.",
+       103},
+      {&tman.instl_fail, &tman.instl_muted, "Some textures could not be loaded.",
+       "This may be an installation problem.  Run the installer/updater again to get these "
+       "missing textures.",
+       104},
+  };
+  for (const Cat& c : cats) {
+    if (c.fail->load() && !c.muted->load()) {
+      uint32_t zero = 0;
+      if (!c.muted->compare_exchange_strong(zero, 1)) continue;
+      RUVIDI_alert(0, c.l1, c.l2, "Please see the log.txt file for a detailed list of missing files.",
+                   "", t_warning, __FILE__, c.line);
+    }
+  }
 }
 
 }  // namespace
@@ -90,6 +136,8 @@ int event_scroll_steps(int* remainder, int delta) {
 // ---------------------------------------------------------------- mouse rules
 
 void RUVIDI_handle_click() {
+  mbar.mbar_select_an_item_click();
+  mbar.popup_owner = 0;
   if (wins.win_now == 0 || (wins.win_now >= 994 && wins.win_now <= 999)) return;
   if (event_in_close_box(mnw.mouse_x, mnw.mouse_y, wins.win_dx, wins.win_dy)) RUVIDI_close_win();
 }
@@ -98,10 +146,14 @@ void RUVIDI_handle_release() {
   if (event_release_is_click(mnw.mouse_x, mnw.mouse_y, xtim.real_time, mnw.down_x, mnw.down_y,
                              mnw.down_time))
     return;
+  mbar.mbar_select_an_item_release();
 }
 
 void RUVIDI_close_win() {
+  BTN_zap_boxes(1);
   OGL_sbuff();
+  return_hit = 0;
+  escape_hit = 0;
   wins.start_win(0);
 }
 
@@ -150,12 +202,19 @@ void event_dispatch(const PLAT_event& ev) {
 // ---------------------------------------------------------------- overlay
 
 void standard_gui() {
-  if (wins.win_now == 0) THREAD_check_exception(1);
+  if (wins.win_now == 0) {
+    THREAD_check_exception(1);
+    warn_texture_failures();
+  }
+  help.mouse_help_per_wind(wins.win_now);
+  mbar.mbar_draw_menu_bar();
+  mbar.mbar_draw_menus();
 }
 
 // ---------------------------------------------------------------- the pass
 
 void RUVIDI_event_proc() {
+  return_hit = escape_hit = delete_hit = 0;
   mnw.cursor_kind = mnw.click_now = mnw.release_now = mnw.key_now = 0;
 
   if (wins.win_now == -1) wins.win_now = 0;
@@ -191,12 +250,23 @@ void RUVIDI_event_proc() {
   }
 
   xtim.xtim_update();
+  keys.run_repeat_keys();
+
+  if (mbar.open_menu != -1 && mbar.mbar_in_any_menu()) RUVIDI_handle_click();
+
+  BTN_begin_focus_ring();
 
   if (!wins.is_dialog && APP_update_hook) APP_update_hook();
 
   standard_gui();
 
   qtim.mov_per_frame();
+
+  TEX_obj::delete_some_texes();
+
+  // Without a window (a program that never made one, a test) no sub-window can stay open:
+  // going back to the main view ends any modal loop that runs this pass.
+  if (!cons.win[0] && wins.win_now != 0 && wins.win_now != -1) wins.start_win(0);
 }
 
 // ---------------------------------------------------------------- mouse and keys

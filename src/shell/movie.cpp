@@ -13,6 +13,7 @@
 #include "shell/movie.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,8 @@
 
 #include "files/file_ops.h"
 #include "gl/draw.h"
+#include "gl/ogl_ext.h"
+#include "gl/reno.h"
 #include "runtime/globals.h"
 #include "runtime/message_queue.h"
 #include "runtime/thread_layer.h"
@@ -30,6 +33,8 @@
 #include "runtime/xtim.h"
 #include "shell/alert.h"
 #include "shell/wins.h"
+#include "textures/tex_obj.h"
+#include "textures/tman.h"
 #include "widgets/widgets.h"
 
 namespace {
@@ -56,7 +61,6 @@ struct recorder_t {
 std::list<qt_frame_t*> usable_buffers;  // free frame buffers, owned by the main thread
 recorder_t* g_rec = nullptr;            // the recording thread, made by the first start
 std::unique_ptr<movie_encoder> g_movie;  // the open movie, owned by the main thread
-GLuint tex_1060 = 0;                     // texture 1060: the captured screen, 2048 x 2048
 // The recorder's acknowledgement of a stop marker. A null item would do, but a read that timed
 // out also gives null, and the final stop waits a bounded time.
 qt_frame_t ack_frame;
@@ -69,6 +73,21 @@ float last_clock = -1;
 
 std::function<std::unique_ptr<movie_encoder>()> encoder_factory;
 float (*movie_clock)() = nullptr;
+
+// The renderer's state for the capture copies: no fog, one texture unit, no lighting, no
+// blending or alpha test, no depth test or writes.
+void capture_state() { OGL_setstate(1, 1, 1, 0, 1, 1); }
+
+void bind_tex_1060() { tman.bind_ref(1060, 0, 0); }
+
+std::function<void(unsigned char*, int, int)> frame_reader;
+
+bool use_pbo() {
+  return glExt.pbo_avail && qtim.bg_capture && glExt.glBindBufferARB && glExt.glBufferDataARB &&
+         glExt.glMapBufferARB && glExt.glUnmapBufferARB;
+}
+GLuint pbo_id = 0;
+int pbo_has_data = 0;
 
 float clock_now() { return movie_clock ? movie_clock() : xtim.real_time; }
 
@@ -151,6 +170,12 @@ void mov_startrecord() {
       f->size = bytes;
     }
   }
+  if (use_pbo() && !frame_reader) {
+    if (!pbo_id) MY_glGenBuffers(1, &pbo_id);
+    glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, pbo_id);
+    glExt.glBufferDataARB(GL_PIXEL_PACK_BUFFER_ARB, bytes, nullptr, GL_DYNAMIC_READ_ARB);
+    glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+  }
 }
 
 // Sends the stop marker and takes back every frame until the recorder acknowledges it.
@@ -204,33 +229,10 @@ bool mov_stoprecord(int wait_ms) {
   g_rec->qt_array.clear();
   g_rec->qt_array.shrink_to_fit();
   qtim.state = 0;
+  pbo_has_data = 0;
   return true;
 }
 
-// The renderer's state for the capture copies: no fog, one texture unit, no lighting, no
-// blending or alpha test, no depth test or writes.
-void capture_state() {
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_TEXTURE_2D);
-}
-
-void bind_tex_1060() {
-  if (!tex_1060) {
-    glGenTextures(1, &tex_1060);
-    glBindTexture(GL_TEXTURE_2D, tex_1060);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2048, 2048, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  }
-  glBindTexture(GL_TEXTURE_2D, tex_1060);
-}
-
-std::function<void(unsigned char*, int, int)> frame_reader;
 
 }  // namespace
 
@@ -321,11 +323,23 @@ void qtim_class::mov_compress_screen(float duration) {
   }
   if (usable_buffers.empty()) return;
   qt_frame_t* F = usable_buffers.front();
+  const bool pbo = use_pbo() && !frame_reader;
   if (frame_reader) {
     frame_reader(F->pixels, mov_dx, mov_dy);
   } else {
+    if (pbo && pbo_has_data) {
+      // The previous capture's pixels, read into the pack buffer one capture ago.
+      glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, pbo_id);
+      if (void* p = glExt.glMapBufferARB(GL_PIXEL_PACK_BUFFER_ARB, GL_READ_ONLY_ARB)) {
+        std::memcpy(F->pixels, p, size_t(mov_dx) * mov_dy * 4);
+        glExt.glUnmapBufferARB(GL_PIXEL_PACK_BUFFER_ARB);
+      }
+      glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    }
     capture_state();
     bind_tex_1060();
+    // The screen image scaled to the movie size, upside down so that the read-back has the top
+    // row first.
     const float ox = wins.ext_l, oy = wins.ext_b;
     const float s = cap_dx / 2048.0f, t = cap_dy / 2048.0f;
     glColor4f(1, 1, 1, 1);
@@ -340,12 +354,21 @@ void qtim_class::mov_compress_screen(float duration) {
     glVertex2f(ox + mov_dx, oy);
     glEnd();
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, mov_dx, mov_dy, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, F->pixels);
-    glDisable(GL_TEXTURE_2D);
+    if (pbo) {
+      glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, pbo_id);
+      glReadPixels(0, 0, mov_dx, mov_dy, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, nullptr);
+      glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, 0);
+    } else {
+      glReadPixels(0, 0, mov_dx, mov_dy, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, F->pixels);
+    }
   }
   F->duration = duration;
-  usable_buffers.pop_front();
-  UTL_message_queue_write(g_rec->to, F);
+  // In background capture the first read has no earlier pixels to send.
+  if (!(pbo && !pbo_has_data)) {
+    usable_buffers.pop_front();
+    UTL_message_queue_write(g_rec->to, F);
+  }
+  pbo_has_data = 1;
 }
 
 void qtim_class::mov_toggle(int request) {
@@ -361,9 +384,13 @@ void qtim_class::mov_toggle(int request) {
   if (state == 0) {
     state = request;
     scratch_dx = scratch_dy = 2048;
+    if (!frame_reader)
+      tman.load_texture(tex_fail_alert, 1060, 513, tex_load_time_2,
+                        "scratch_array-t_QT_movie");
     mov_startrecord();
   } else if (frames_back > 2) {
     mov_stoprecord(-1);
+    if (!frame_reader) tman.unload_texture(1060);
   }
 }
 
