@@ -1,13 +1,16 @@
 // Download speed of the engine's download loop (two servers, so two HTTP streams, over the
 // client's kept connections) against curl, from the local nginx:
-//   BigFile     one 256 MB file            goal: at least 0.8 of curl's speed
+//   BigFile     one 256 MB file            goal: at least 1.0 of curl's speed
 //   SmallFiles  2,000 files of 16 KB each  goal: at least 1.0 (curl also keeps two connections)
 // Each benchmark times the loop and then curl on the same files in the same iteration and
-// reports `speed_vs_curl` (curl's time / the loop's time), so one run gives both ratios.
+// reports `speed_vs_curl` (curl's time / the loop's time) and `best_vs_curl` (the same for the
+// fastest iteration of each), so one run gives both ratios. The loop runs with case repair on,
+// as the program does on Linux.
 // Files are published unpacked (under "Global Scenery"), so no unpacking is measured, only the
 // transfer and the move into place that the loop does for every file.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 
 #include "engine/download.h"
 #include "engine/install_set.h"
+#include "files/paths.h"
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
@@ -74,6 +78,7 @@ double run_loop(const std::vector<std::string>& names) {
   Rig& r = rig();
   run_command("rm -rf '" + r.work + "/copy' '" + r.work + "/tmp' && mkdir -p '" + r.work +
               "/copy/" + kSub + "' '" + r.work + "/tmp'");
+  g_case_sensitive = 1;  // as the program runs on every Linux volume
   stg = stg_class();
   sim_info.clear();
   for (const std::string& n : names) {
@@ -130,7 +135,7 @@ void measure(benchmark::State& state, const std::vector<std::string>& names, int
     state.SkipWithError("test servers did not start");
     return;
   }
-  double loop_total = 0, curl_total = 0;
+  double loop_total = 0, curl_total = 0, loop_best = 1e9, curl_best = 1e9;
   for (auto _ : state) {
     double l = run_loop(names);
     double c = run_curl(names);
@@ -141,10 +146,15 @@ void measure(benchmark::State& state, const std::vector<std::string>& names, int
     state.SetIterationTime(l);
     loop_total += l;
     curl_total += c;
+    loop_best = std::min(loop_best, l);
+    curl_best = std::min(curl_best, c);
   }
   state.SetBytesProcessed(bytes * state.iterations());
   state.counters["curl_s"] = curl_total / state.iterations();
   state.counters["speed_vs_curl"] = curl_total / loop_total;
+  // Best against best: on a machine busy with other work the fastest run of each is the one
+  // least disturbed.
+  state.counters["best_vs_curl"] = curl_best / loop_best;
 }
 
 void BigFile(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // File signatures are the hot path of every update: the whole installed copy is checksummed.
-// Peer: the system's md5sum over the very same files. One benchmark run times both on one core
-// and reports our throughput as a ratio to md5sum's (goal: at least 0.9).
+// Peer: the system's md5sum over the very same files. One benchmark run times both, one after the
+// other, and reports our throughput as a ratio to md5sum's, by the wall clock (`ratio`) and by
+// processor time (`cpu_ratio`, steadier on a busy machine); goal: at least 1.0.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,8 +64,14 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// md5sum over all files in one process, output discarded.
-double time_md5sum(const std::vector<std::string>& files) {
+double cpu_seconds(const struct rusage& r) {
+  return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// md5sum over all files in one process, output discarded. Its processor time (user + system)
+// goes to *cpu: on a loaded machine that figure is steadier than the wall clock.
+double time_md5sum(const std::vector<std::string>& files, double* cpu) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>("md5sum"));
   for (const std::string& f : files) argv.push_back(const_cast<char*>(f.c_str()));
@@ -76,36 +84,47 @@ double time_md5sum(const std::vector<std::string>& files) {
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  *cpu = cpu_seconds(usage);
   return seconds_since(t0);
 }
 
-double time_ours(const std::vector<std::string>& files) {
+double time_ours(const std::vector<std::string>& files, double* cpu) {
+  struct rusage before {}, after {};
+  getrusage(RUSAGE_THREAD, &before);
   auto t0 = std::chrono::steady_clock::now();
   for (const std::string& f : files) {
     std::string sig = "NONE";
     calc_file_md5(f, sig);
     benchmark::DoNotOptimize(sig);
   }
-  return seconds_since(t0);
+  double wall = seconds_since(t0);
+  getrusage(RUSAGE_THREAD, &after);
+  *cpu = cpu_seconds(after) - cpu_seconds(before);
+  return wall;
 }
 
 void BM_calc_file_md5_vs_md5sum(benchmark::State& state) {
   FileSet& set = file_set();
-  time_ours(set.files);  // both read from the page cache, as after a first pass
-  time_md5sum(set.files);
-  double ours = 0, theirs = 0;
+  double cpu_a = 0, cpu_b = 0;
+  time_ours(set.files, &cpu_a);  // both read from the page cache, as after a first pass
+  time_md5sum(set.files, &cpu_b);
+  double ours = 0, theirs = 0, ours_cpu = 0, theirs_cpu = 0;
   for (auto _ : state) {
-    double a = time_ours(set.files);
-    double b = time_md5sum(set.files);
+    double a = time_ours(set.files, &cpu_a);
+    double b = time_md5sum(set.files, &cpu_b);
     ours += a;
     theirs += b;
+    ours_cpu += cpu_a;
+    theirs_cpu += cpu_b;
     state.SetIterationTime(a);
   }
   state.SetBytesProcessed(int64_t(set.bytes) * state.iterations());
   state.counters["ours_MBps"] = set.bytes * double(state.iterations()) / ours / 1e6;
   state.counters["md5sum_MBps"] = set.bytes * double(state.iterations()) / theirs / 1e6;
   state.counters["ratio"] = theirs / ours;  // above 1: faster than md5sum
+  state.counters["cpu_ratio"] = theirs_cpu / ours_cpu;  // the same in processor time
 }
 BENCHMARK(BM_calc_file_md5_vs_md5sum)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(5);

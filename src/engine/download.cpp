@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "engine/folders.h"
@@ -66,6 +67,20 @@ float stream_fraction(int stream) {
   return float(received * 100 / length) * 0.01f;
 }
 
+// Puts the downloaded file at `dst`. The source is deleted right after, so on one file system a
+// rename gives the very result of copying (a new file at dst with the source's bytes and
+// permissions, put there by a rename) without writing every byte a second time; for a large file
+// that second write cost as much as the download. Anything a rename cannot do (another file
+// system, a folder in the way) is left to copy_file, which reports it as before.
+// *moved tells whether the source is gone already.
+int move_into_place(const std::string& src, const std::string& dst, bool* moved) {
+  std::string from = src, to = dst;
+  set_path_to_full(from);
+  set_path_to_full(to);
+  *moved = std::rename(from.c_str(), to.c_str()) == 0;
+  return *moved ? 0 : copy_file(src, dst);
+}
+
 }  // namespace
 
 int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::string* stray) {
@@ -117,6 +132,7 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
           ? dest_dir_path
           : std::string();
   int e;
+  bool moved = false;
   if (ends_with(src, ".7z"))
     e = p7z_to_file(src, folder, nullptr, 0, confine);
   else if (ends_with(src, ".zip")) {
@@ -127,7 +143,7 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
     else
       e = zip_to_file(src, folder, nullptr, 0, confine);
   } else
-    e = copy_file(src, dst);
+    e = move_into_place(src, dst, &moved);
 
   std::string why = error_str(e);
   if (e == 0 && sig_want.size() == 32) {
@@ -153,7 +169,7 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
     xer << "EXPANDING file " << dst << ", with result=" << e << ".\n";
     xer << "CHMODING  file " << dst << ", with result=" << x << ".\n";
   }
-  delete_file(src);
+  if (!moved) delete_file(src);  // a moved source has no name left to delete
   return e;
 }
 

@@ -16,13 +16,18 @@
 
 namespace {
 
-// Round functions in the forms that need the fewest operations.
+// The digest is one long chain of dependent steps, so what counts is how many operations of each
+// step wait for the previous step's result (x below); everything else runs beside the chain.
+// Each form here puts the fewest of them after x: the message word and constant go into w
+// before the round function, the round-two function is split into two terms that are added
+// one at a time (they never share a set bit, so adding equals or-ing), and x is combined last.
 #define F1(x, y, z) ((z) ^ ((x) & ((y) ^ (z))))
-#define F2(x, y, z) ((y) ^ ((z) & ((x) ^ (y))))
-#define F3(x, y, z) ((x) ^ (y) ^ (z))
+#define F3(x, y, z) ((x) ^ ((y) ^ (z)))
 #define F4(x, y, z) ((y) ^ ((x) | ~(z)))
-#define STEP(f, w, x, y, z, data, s) \
-  (w += f(x, y, z) + (data), w = (w << (s)) | (w >> (32 - (s))), w += x)
+#define ROTATE(w, s) (w = (w << (s)) | (w >> (32 - (s))))
+#define STEP(f, w, x, y, z, data, s) (w += (data), w += f(x, y, z), ROTATE(w, s), w += x)
+#define STEP2(w, x, y, z, data, s) \
+  (w += (data), w += ((y) & ~(z)), w += ((x) & (z)), ROTATE(w, s), w += x)
 
 inline uint32_t load_le32(const unsigned char* p) {
   uint32_t v;
@@ -58,22 +63,22 @@ void Transform(uint32_t buf[4], const unsigned char* p, size_t blocks) {
     STEP(F1, c, d, a, b, in[14] + 0xa679438e, 17);
     STEP(F1, b, c, d, a, in[15] + 0x49b40821, 22);
 
-    STEP(F2, a, b, c, d, in[1] + 0xf61e2562, 5);
-    STEP(F2, d, a, b, c, in[6] + 0xc040b340, 9);
-    STEP(F2, c, d, a, b, in[11] + 0x265e5a51, 14);
-    STEP(F2, b, c, d, a, in[0] + 0xe9b6c7aa, 20);
-    STEP(F2, a, b, c, d, in[5] + 0xd62f105d, 5);
-    STEP(F2, d, a, b, c, in[10] + 0x02441453, 9);
-    STEP(F2, c, d, a, b, in[15] + 0xd8a1e681, 14);
-    STEP(F2, b, c, d, a, in[4] + 0xe7d3fbc8, 20);
-    STEP(F2, a, b, c, d, in[9] + 0x21e1cde6, 5);
-    STEP(F2, d, a, b, c, in[14] + 0xc33707d6, 9);
-    STEP(F2, c, d, a, b, in[3] + 0xf4d50d87, 14);
-    STEP(F2, b, c, d, a, in[8] + 0x455a14ed, 20);
-    STEP(F2, a, b, c, d, in[13] + 0xa9e3e905, 5);
-    STEP(F2, d, a, b, c, in[2] + 0xfcefa3f8, 9);
-    STEP(F2, c, d, a, b, in[7] + 0x676f02d9, 14);
-    STEP(F2, b, c, d, a, in[12] + 0x8d2a4c8a, 20);
+    STEP2(a, b, c, d, in[1] + 0xf61e2562, 5);
+    STEP2(d, a, b, c, in[6] + 0xc040b340, 9);
+    STEP2(c, d, a, b, in[11] + 0x265e5a51, 14);
+    STEP2(b, c, d, a, in[0] + 0xe9b6c7aa, 20);
+    STEP2(a, b, c, d, in[5] + 0xd62f105d, 5);
+    STEP2(d, a, b, c, in[10] + 0x02441453, 9);
+    STEP2(c, d, a, b, in[15] + 0xd8a1e681, 14);
+    STEP2(b, c, d, a, in[4] + 0xe7d3fbc8, 20);
+    STEP2(a, b, c, d, in[9] + 0x21e1cde6, 5);
+    STEP2(d, a, b, c, in[14] + 0xc33707d6, 9);
+    STEP2(c, d, a, b, in[3] + 0xf4d50d87, 14);
+    STEP2(b, c, d, a, in[8] + 0x455a14ed, 20);
+    STEP2(a, b, c, d, in[13] + 0xa9e3e905, 5);
+    STEP2(d, a, b, c, in[2] + 0xfcefa3f8, 9);
+    STEP2(c, d, a, b, in[7] + 0x676f02d9, 14);
+    STEP2(b, c, d, a, in[12] + 0x8d2a4c8a, 20);
 
     STEP(F3, a, b, c, d, in[5] + 0xfffa3942, 4);
     STEP(F3, d, a, b, c, in[8] + 0x8771f681, 11);

@@ -246,7 +246,7 @@ class folder_index_class {
   }
 
   void drain_notes() {
-    alignas(struct inotify_event) char buf[64 * 1024];
+    alignas(struct inotify_event) char buf[8 * 1024];  // any thread may drain: keep stacks small
     for (;;) {
       ssize_t n = read(notes_fd_, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;

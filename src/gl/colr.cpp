@@ -10,9 +10,7 @@
 #include <cstring>
 
 #include "gl/reno.h"
-#include "widgets/widgets.h"
-
-#define SPEC_LABEL(x, y, v, d) ((void)(x), (void)(y), (void)(v), (void)(d))
+#include "widgets/font.h"
 
 colr_class colr;
 
@@ -194,9 +192,9 @@ void colr_class::gl_slot_color(int slot, float alpha) const {
 void colr_class::spectrum_plot_scale(float x, float y, float height, float lo, float hi,
                                      int decimals) {
   spec_hi = hi;
-  SPEC_LABEL(x + 4, y + height - 4, hi, decimals);
+  OGL_number(0, x + 4, y + height - 4, hi, 5, decimals, 0, format_plain, 0);
   spec_lo = lo;
-  SPEC_LABEL(x + 4, y - 4, lo, decimals);
+  OGL_number(0, x + 4, y - 4, lo, 5, decimals, 0, format_plain, 0);
   spec_range = hi - lo;
   OGL_setstate(1, 0, 1, 1, 1, 1);
   glPointSize(4);

@@ -15,6 +15,7 @@
 #include "runtime/common.h"
 #include "runtime/globals.h"
 #include "shell/wins.h"
+#include "textures/tman.h"
 
 namespace {
 // The state of every untextured primitive: fog off, no texture units, lighting off, blending,
@@ -22,10 +23,7 @@ namespace {
 inline void flat_state() { OGL_setstate(1, 0, 1, 1, 1, 1); }
 
 // Binds a texture reference on unit 0 for a textured quad.
-void bind_quad_texture(int tex, int env_mode) {
-  (void)tex;
-  (void)env_mode;
-}
+void bind_quad_texture(int tex, int env_mode) { tman.bind_ref(tex, 0, env_mode); }
 }  // namespace
 
 void OGL_fillrect(int col, float alpha, float x, float y, float w, float h) {

@@ -16,8 +16,10 @@
 #include "runtime/globals.h"
 #include "shell/alert.h"
 #include "shell/app.h"
+#include "shell/mbar.h"
 #include "shell/wins.h"
 #include "shell/wins_modes.h"
+#include "textures/tex_bind.h"
 
 cons_class cons;
 cons_placement cons_last_placement;
@@ -191,6 +193,7 @@ int cons_class::cons_make(int i) {
   default_gl_state();
   OGL_setstate_forget();
   // 22. A new context is current: cached texture bindings no longer hold.
+  if (i == 1) TEX_reset_bind();
   return 1;
 }
 
@@ -254,6 +257,7 @@ void RUVIDI_make_window_draggable(int i, int framed) {
 
 void RUVIDI_live_resize(int width, int height) {
   if (width == 0 || height == 0) return;
+  mbar.mbar_shift_menu_bar(float(height - wins.y_res_now));
   wins.x_res_now = width;
   wins.y_res_now = height;
   if (!wins.is_full) {

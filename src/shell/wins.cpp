@@ -6,7 +6,11 @@
 #include "gl/viewport.h"
 #include "runtime/globals.h"
 #include "runtime/translate.h"
+#include "shell/app.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
+#include "widgets/focus.h"
+#include "widgets/mouse_help.h"
 #include "widgets/widgets.h"
 
 wins_class wins;
@@ -51,6 +55,9 @@ int wins_view_spec(int id, const char** title, int* dx, int* dy) {
 
 void wins_class::start_win(int id) {
   // 1. A new focus ring and mouse help for the view; the progress frame may be drawn from now.
+  BTN_begin_focus_ring();
+  plot_init_lights = 1;
+  help.mouse_help_per_wind(id);
   // 2. The 2-D projection over the whole window.
   OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1);
   // 3. and 4. Size and title.
@@ -72,6 +79,7 @@ void wins_class::start_win(int id) {
   BTN_unfocus_any();
   // 6. The new view is current; no menu stays open.
   win_opened = win_now = id;
+  mbar.open_menu = -1;
   // 7. Centre the view; a window more than twice as wide as high (but less than three times)
   // centres it on its left half.
   float w = float(x_res_now), h = float(y_res_now);
@@ -82,5 +90,7 @@ void wins_class::start_win(int id) {
   // 8. The click state belongs to the view that is left.
   mnw.click_now = 0;
   mnw.button_held = 0;
+  mnw.wheel_clicks = 0;
   // 9. The pop-up list starts over.
+  mbar.mbar_init_popup();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/alert.h"
+#include "shell/clipboard.h"
 #include "widgets/focus.h"
 #include "widgets/font.h"
 #include "widgets/host.h"
@@ -321,8 +322,7 @@ int BTN_enterstring(float x, float y, char* buffer, int maxlen, std::string labe
 }
 
 int BTN_is_text_on_clipboard() {
-  std::string t;
-  return WID_get_clipboard(t) ? 1 : 0;
+  return UTL_Clipboard_HasClipType(UTL_GetTextClipType()) ? 1 : 0;
 }
 
 void BTN_text_to_clipboard(const std::string& text) { WID_set_clipboard(text); }

@@ -15,18 +15,14 @@
 #include "shell/mnw.h"
 #include "shell/wins.h"
 #include "platform/cursor.h"
-#if __has_include("textures/tman.h")
+#include "platform/gl_context.h"
+#include "shell/clipboard.h"
+#include "shell/mbar.h"
 #include "textures/tman.h"
-#define WID_HAVE_TMAN 1
-#endif
 
 WID_recorder* WID_recording = nullptr;
 
 namespace {
-// Fields the shell does not keep yet.
-int popup_owner_store = 0, popup_done_owner_store = 0, popup_choice_store = 0;
-std::string clip_store;
-bool clip_has = false;
 
 void record(const std::string& line) {
   if (WID_recording) WID_recording->calls.push_back(line);
@@ -34,6 +30,11 @@ void record(const std::string& line) {
 WID_recorded_quad* open_quad = nullptr;
 int open_corner = 0;
 WID_recorded_quad batch_proto;
+
+// Text and widgets may be asked to draw before there is a window (start-up, headless tools and
+// tests of other parts): without a current context nothing is drawn or uploaded.
+bool no_context() { return PLAT_gl_current_context() == nullptr || scratch_array == nullptr; }
+bool batch_open = false;
 }  // namespace
 
 float WID_mouse_x() { return mnw.mouse_x; }
@@ -60,22 +61,17 @@ int WID_screen_w() { return wins.x_res_now; }
 int WID_screen_h() { return wins.y_res_now; }
 const std::string& WID_win_title() { return stls.win_title; }
 
-int WID_menu_open() { return 0; }
-int& WID_popup_owner() { return popup_owner_store; }
-int& WID_popup_done_owner() { return popup_done_owner_store; }
-int& WID_popup_choice() { return popup_choice_store; }
-void WID_fill_popup(float, float, float, const std::vector<std::string>&, int*) {}
+int WID_menu_open() { return mbar.open_menu != -1; }
+int& WID_popup_owner() { return mbar.popup_owner; }
+int& WID_popup_done_owner() { return mbar.popup_done_owner; }
+int& WID_popup_choice() { return mbar.popup_choice; }
+void WID_fill_popup(float x, float y, float width, const std::vector<std::string>& entries,
+                    int* choice) {
+  mbar.mbar_fill_popup(x, y, width, entries, choice);
+}
 
-bool WID_set_clipboard(const std::string& text) {
-  clip_store = text;
-  clip_has = true;
-  return true;
-}
-bool WID_get_clipboard(std::string& text) {
-  if (!clip_has || clip_store.empty()) return false;
-  text = clip_store;
-  return true;
-}
+bool WID_set_clipboard(const std::string& text) { return UTL_SetTextToClipboard(text); }
+bool WID_get_clipboard(std::string& text) { return UTL_GetTextFromClipboard(text); }
 
 void WID_quads_begin(int tex_ref, int col, float alpha) {
   if (WID_recording) {
@@ -87,15 +83,16 @@ void WID_quads_begin(int tex_ref, int col, float alpha) {
     open_quad = nullptr;
     return;
   }
+  batch_open = !no_context();
+  if (!batch_open) return;
   OGL_setstate(1, 1, 1, 1, 1, 1);
-#ifdef WID_HAVE_TMAN
   tman.bind_ref(tex_ref, 0, 0);
-#endif
   colr.gl_slot_color(col, alpha);
   glBegin(GL_QUADS);
 }
 void WID_vertex(float s, float t, float x, float y) {
   if (!WID_recording) {
+    if (!batch_open) return;
     glTexCoord2f(s, t);
     glVertex2f(x, y);
     return;
@@ -115,20 +112,18 @@ void WID_quads_end() {
     open_quad = nullptr;
     return;
   }
+  if (!batch_open) return;
+  batch_open = false;
   glEnd();
 }
 void WID_upload_alpha(int ref, const unsigned char* pixels, int rows) {
   record("upload " + std::to_string(ref) + " " + std::to_string(rows));
-  if (WID_recording || !pixels || rows <= 0) return;
-#ifdef WID_HAVE_TMAN
+  if (WID_recording || !pixels || rows <= 0 || no_context()) return;
   // The atlas goes through the shared scratch image, like every generated texture.
   std::memcpy(scratch_array, pixels, size_t(rows) * 1024);
   scratch_dx = 1024;
   scratch_dy = rows;
   tman.load_texture(4, ref, 524803, 2, "scratch_array-fonts");
-#else
-  (void)ref;
-#endif
 }
 void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
   if (WID_recording) {
@@ -136,6 +131,7 @@ void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
            " " + std::to_string(w) + " " + std::to_string(h));
     return;
   }
+  if (no_context()) return;
   OGL_fillrect(col, alpha, x, y, w, h);
 }
 void WID_grayrect(float x1, float y1, float x2, float y2, float alpha) {
@@ -144,6 +140,7 @@ void WID_grayrect(float x1, float y1, float x2, float y2, float alpha) {
            std::to_string(x2) + " " + std::to_string(y2));
     return;
   }
+  if (no_context()) return;
   OGL_grayrect(x1, y1, x2, y2, alpha);
 }
 void WID_line(int col, float alpha, float x1, float y1, float x2, float y2) {
@@ -152,6 +149,7 @@ void WID_line(int col, float alpha, float x1, float y1, float x2, float y2) {
            " " + std::to_string(x2) + " " + std::to_string(y2));
     return;
   }
+  if (no_context()) return;
   OGL_line(col, alpha, x1, y1, x2, y2);
 }
 void WID_scissors(float x, float y, float w, float h) {
@@ -160,6 +158,7 @@ void WID_scissors(float x, float y, float w, float h) {
            " " + std::to_string(h));
     return;
   }
+  if (no_context()) return;
   OGL_scissors(x, y, w, h);
 }
 void WID_scissors_end() {
@@ -167,6 +166,7 @@ void WID_scissors_end() {
     record("scissors_end");
     return;
   }
+  if (no_context()) return;
   OGL_scissors_end();
 }
 void WID_swap() {
@@ -174,6 +174,7 @@ void WID_swap() {
     record("swap");
     return;
   }
+  if (no_context()) return;
   OGL_sbuff();
 }
 void WID_rotate_about(float x, float y, float degrees) {
@@ -181,6 +182,7 @@ void WID_rotate_about(float x, float y, float degrees) {
     record("rotate " + std::to_string(degrees));
     return;
   }
+  if (no_context()) return;
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glTranslatef(x, y, 0);
@@ -192,6 +194,7 @@ void WID_pop_matrix() {
     record("pop");
     return;
   }
+  if (no_context()) return;
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
 }

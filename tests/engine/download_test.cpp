@@ -359,3 +359,60 @@ TEST_F(DownloadTest, ArchiveWithOtherEntriesWritesNothingElse) {
     EXPECT_FALSE(exists(temp_path + "0.zip"));
   }
 }
+
+// An unpacked file is put into place whatever lies between the temporary folder and the copy:
+// the same file system (moved), another one (copied), an older file with other permissions and a
+// second name (replaced by a new file, the other name keeps the old bytes), or a folder in the
+// way (a failure that still removes the temporary file).
+TEST_F(DownloadTest, UnpackedFilesReachTheirPlaceFromAnyTemporaryFolder) {
+  struct stat shm;
+  const bool have_shm = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode);
+  std::string shm_dir;
+  if (have_shm) {
+    char templ[] = "/dev/shm/velorn-extract-XXXXXX";
+    if (mkdtemp(templ)) shm_dir = std::string(templ) + "/";
+  }
+  struct Case {
+    std::string name;
+    std::string temp_folder;
+    bool older_file;
+    bool folder_in_way;
+  } cases[] = {
+      {"same file system", temp_path, false, false},
+      {"over an older file", temp_path, true, false},
+      {"a folder in the way", temp_path, false, true},
+      {"another file system", shm_dir, false, false},
+  };
+  for (const Case& c : cases) {
+    if (c.temp_folder.empty()) continue;  // no second file system on this machine
+    SCOPED_TRACE(c.name);
+    stg.install_error = 0;
+    const std::string src = c.temp_folder + "0";
+    const std::string dst = dest_dir_path + "Global Scenery/T/" + c.name;
+    run_command("mkdir -p '" + dest_dir_path + "Global Scenery/T'");
+    write_text_file(src, "new bytes");
+    chmod(src.c_str(), 0640);
+    if (c.older_file) {
+      write_text_file(dst, "old bytes");
+      chmod(dst.c_str(), 0600);
+      ASSERT_EQ(link(dst.c_str(), (dst + ".other-name").c_str()), 0);
+    }
+    if (c.folder_in_way) run_command("mkdir -p '" + dst + "/inside'");
+
+    const int e = extract_and_delete_file(src, dst);
+    EXPECT_FALSE(exists(src));
+    if (c.folder_in_way) {
+      EXPECT_NE(e, 0);
+      EXPECT_EQ(stg.install_error, 1);
+      EXPECT_TRUE(exists(dst + "/inside"));
+      continue;
+    }
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(read_text_file(dst), "new bytes");
+    struct stat st;
+    ASSERT_EQ(stat(dst.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    if (c.older_file) EXPECT_EQ(read_text_file(dst + ".other-name"), "old bytes");
+  }
+  if (!shm_dir.empty()) run_command("rm -rf '" + shm_dir + "'");
+}

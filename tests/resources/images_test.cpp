@@ -392,6 +392,9 @@ TEST(GeneratedImages, MapBandsShowTheWorldAndTheTileLooks) {
     EXPECT_EQ(have[3], 255);
     EXPECT_EQ(want[3], 255);
   }
+  // A chosen or available tile still shows its map: land stays lighter than sea in each band.
+  for (int band = 0; band < 3; ++band)
+    EXPECT_GT(luminance(px(16, 24, band)) - luminance(px(-146, 4, band)), 0.04) << "band " << band;
   // Rows above the three bands are unused and empty.
   for (int v = 756; v < 1024; v += 11)
     for (int u = 0; u < 512; u += 13) ASSERT_EQ(m.a(u, v), 0);

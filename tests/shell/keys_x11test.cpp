@@ -62,9 +62,12 @@ class KeysX11Test : public ::testing::Test {
     if (win) PLAT_window_destroy(win);
   }
   // Starts a shell command in the background; its PID is stopped at the end of the test.
+  // Its error output goes to <tag>.err in the test's folder.
   void background(const std::string& cmd, const std::string& tag) {
     const std::string pidfile = dir / (tag + ".pid");
-    ASSERT_EQ(run_command("(" + cmd + ") >/dev/null 2>&1 & echo $! > '" + pidfile + "'"), 0);
+    ASSERT_EQ(run_command("(" + cmd + ") >/dev/null 2>'" + (dir / (tag + ".err")) + "' & echo $! > '" +
+                          pidfile + "'"),
+              0);
     std::string pid = read_text_file(pidfile);
     while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
     pids.push_back(pid);
@@ -82,7 +85,8 @@ TEST_F(KeysX11Test, TypedKeysArriveTranslated) {
   // Give the window the keyboard, then type: shift+1, a, Return, ctrl+c, Delete, Left and keypad
   // 1 (as End, with num lock off).
   // Shift is held over the whole press and release of "1".
-  background("xdotool search --sync --name '^" + title + "$' windowfocus --sync "
+  pump_until([] { return true; });  // the window's first events (it is mapped by now)
+  background("xdotool search --sync --onlyvisible --name '^" + title + "$' windowfocus --sync "
              "keydown shift key 1 keyup shift "
              "key --delay 40 a Return ctrl+c Delete Left KP_End",
              "type");
@@ -91,7 +95,8 @@ TEST_F(KeysX11Test, TypedKeysArriveTranslated) {
     for (const seen_key& k : seen) n += (k.flags & vnlm_DownFlag) ? 1 : 0;
     return n;
   };
-  ASSERT_TRUE(pump_until([&] { return downs() >= 7; })) << "key-downs seen: " << downs();
+  ASSERT_TRUE(pump_until([&] { return downs() >= 7; }))
+      << "key-downs seen: " << downs() << "; xdotool said: " << read_text_file(dir / "type.err");
   std::vector<seen_key> d, u;
   for (const seen_key& k : seen) ((k.flags & vnlm_DownFlag) ? d : u).push_back(k);
   const seen_key want[] = {{'!', 49, 9},    {'a', 65, 8},  {13, 13, 8}, {'c', 67, 12},

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/clipboard.h"
 #include "runtime/xtim.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/host.h"
@@ -16,9 +18,12 @@
 class WidgetTest : public ::testing::Test {
  protected:
   WID_recorder rec;
+  clip_memory_backend clipboard;  // the "system" clipboard of these tests
 
   void SetUp() override {
     WID_recording = &rec;
+    clip_set_backend(&clipboard);
+    mbar.open_menu = -1;
     mnw.mouse_x = mnw.mouse_y = -1000;
     mnw.click_now = mnw.button_held = 0;
     mnw.cursor_kind = 0;
@@ -35,7 +40,10 @@ class WidgetTest : public ::testing::Test {
     help.clear();
     WID_popup_owner() = WID_popup_done_owner() = WID_popup_choice() = 0;
   }
-  void TearDown() override { WID_recording = nullptr; }
+  void TearDown() override {
+    WID_recording = nullptr;
+    clip_set_backend(nullptr);
+  }
 
   // One new frame: the per-pass state the shell resets, and an empty focus ring.
   void frame() {

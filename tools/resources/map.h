@@ -67,14 +67,14 @@ inline Canvas make_map(const std::vector<float>& mask) {
       for (int lon = 0; lon < cols; ++lon) {
         int x0 = lon * cell, y0 = base + lat * cell;
         if (band == 1) {
-          c.fill_rect(Rect{x0 + 1, y0 + 1, x0 + cell, y0 + cell}, hex("#5E6E82", 0.16f));
+          c.fill_rect(Rect{x0 + 1, y0 + 1, x0 + cell, y0 + cell}, hex("#5E6E82", 0.12f));
           c.set_clip(Rect{x0 + 1, y0 + 1, x0 + cell, y0 + cell});
-          c.rrect_bordered(x0 + 1.5f, y0 + 1.5f, x0 + cell - 0.5f, y0 + cell - 0.5f, 1.5f, Colour{}, hex("#7B8798", 0.55f));
+          c.rrect_outline(x0 + 1, y0 + 1, x0 + cell, y0 + cell, 1.5f, 1, hex("#7B8798", 0.5f));
           c.no_clip();
         } else {
-          c.fill_rect(Rect{x0 + 1, y0 + 1, x0 + cell, y0 + cell}, theme::accent.with_alpha(0.42f));
+          c.fill_rect(Rect{x0 + 1, y0 + 1, x0 + cell, y0 + cell}, theme::accent.with_alpha(0.34f));
           c.set_clip(Rect{x0 + 1, y0 + 1, x0 + cell, y0 + cell});
-          c.rrect_bordered(x0 + 1.5f, y0 + 1.5f, x0 + cell - 0.5f, y0 + cell - 0.5f, 1.5f, Colour{}, theme::accent_dark.with_alpha(0.9f));
+          c.rrect_outline(x0 + 1, y0 + 1, x0 + cell, y0 + cell, 1.5f, 1, theme::accent_dark.with_alpha(0.9f));
           c.no_clip();
         }
       }

@@ -138,6 +138,12 @@ class Canvas {
     rrect(x0, y0, x1, y1, r, border);
     rrect(x0 + bw, y0 + bw, x1 - bw, y1 - bw, std::max(0.0f, r - bw), fill);
   }
+  // Only the outline of a rounded box: a band `bw` wide inside its edges.
+  void rrect_outline(float x0, float y0, float x1, float y1, float r, float bw, const Colour& c) {
+    fill_sdf(x0, y0, x1, y1, c, [&](float px, float py) {
+      return std::fabs(sdf_rrect(px, py, x0, y0, x1, y1, r) + bw * 0.5f) - bw * 0.5f;
+    });
+  }
   // A soft shadow: alpha falls from `a` at the box edge to 0 at `blur` pixels out.
   void shadow(float x0, float y0, float x1, float y1, float r, float blur, const Colour& c) {
     int u0 = std::max(clip_.x0, int(std::floor(x0 - blur)) - 1), u1 = std::min(clip_.x1, int(std::ceil(x1 + blur)) + 1);

@@ -1,0 +1,174 @@
+// The real window and context, offscreen: the set-up lines in the log, the probe on the real
+// driver, and the exact pixels that the primitives and the background fill cover.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "gl/draw.h"
+#include "gl/gl_fixture.h"
+#include "gl/ogl_ext.h"
+#include "platform/gl_context.h"
+#include "shell/cons.h"
+#include "shell/wins.h"
+
+namespace {
+std::string g_setup_log;
+
+class Drawing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    LogCapture log;
+    cmdline.opts["--qa_script"] = "";
+    wins.x_res_wind = 800;
+    wins.y_res_wind = 600;
+    ASSERT_EQ(cons.cons_make(0), 1);
+    OGL_pix_specs(0);
+    glExt.init_extensions();
+    reno.reno_init();
+    g_setup_log = log.text();
+  }
+
+  // Reads the whole drawable back (rows from the bottom, RGBA).
+  std::vector<unsigned char> pixels() {
+    std::vector<unsigned char> p(size_t(wins.x_res_now) * wins.y_res_now * 4);
+    glReadPixels(0, 0, wins.x_res_now, wins.y_res_now, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+  }
+  const unsigned char* at(const std::vector<unsigned char>& p, int x, int y) {
+    return &p[(size_t(y) * wins.x_res_now + x) * 4];
+  }
+  // The pixels of the colour (r, g, b), as a bounding box and a count.
+  struct box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+  };
+  box find(const std::vector<unsigned char>& p, int r, int g, int b) {
+    box out;
+    for (int y = 0; y < wins.y_res_now; ++y)
+      for (int x = 0; x < wins.x_res_now; ++x) {
+        const unsigned char* c = at(p, x, y);
+        if (c[0] != r || c[1] != g || c[2] != b) continue;
+        ++out.count;
+        if (x < out.x0) out.x0 = x;
+        if (y < out.y0) out.y0 = y;
+        if (x > out.x1) out.x1 = x;
+        if (y > out.y1) out.y1 = y;
+      }
+    return out;
+  }
+  void clear_black() {
+    colr.col_assign(43, 0, 0, 0);
+    wins.start_win(0);
+    OGL_plot_back_col();
+  }
+};
+}  // namespace
+
+TEST_F(Drawing, TheSetUpIsLogged) {
+  for (const char* line : {"AGL_RGBA         : 1\n", "AGL_DOUBLEBUFFER : ",
+                           "AGL_RED_SIZE     : 8\n", "AGL_DEPTH_SIZE   : ",
+                           "OpenGL Vendor    : ", "OpenGL Version   : ", "This video card is: "})
+    EXPECT_NE(g_setup_log.find(line), std::string::npos) << line << "\n" << g_setup_log;
+  EXPECT_GE(PLAT_gl_describe().depth, 24);
+  EXPECT_EQ(wins.x_res_now, 800);
+  EXPECT_EQ(wins.y_res_now, 600);
+  EXPECT_EQ(glExt.threaded_avail, 0);
+  EXPECT_EQ(glExt.multitex_avail, 1);
+  EXPECT_GE(reno.max_tex_units, 1);
+  // The GL state every primitive relies on.
+  GLint front = 0;
+  glGetIntegerv(GL_FRONT_FACE, &front);
+  EXPECT_EQ(front, GL_CW);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  GLboolean mask = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+  EXPECT_EQ(mask, GL_FALSE);
+}
+
+TEST_F(Drawing, FillrectCoversExactlyItsPixelsInAView) {
+  clear_black();
+  wins.start_win(2);
+  ASSERT_EQ(wins.org_x, 50);
+  ASSERT_EQ(wins.org_y, 110);
+  colr.col_assign(100, 1, 0, 0);
+  OGL_fillrect(100, 1, 10, 20, 30, 40);
+  const box b = find(pixels(), 255, 0, 0);
+  EXPECT_EQ(b.x0, 60);
+  EXPECT_EQ(b.y0, 130);
+  EXPECT_EQ(b.x1, 89);  // up to x 90, not including it
+  EXPECT_EQ(b.y1, 169);
+  EXPECT_EQ(b.count, 30 * 40);
+}
+
+TEST_F(Drawing, NegativeSizesFollowTheWinding) {
+  clear_black();
+  colr.col_assign(100, 0, 1, 0);
+  OGL_fillrect(100, 1, 100, 100, -20, 10);  // one negative side: counter-clockwise, culled
+  EXPECT_EQ(find(pixels(), 0, 255, 0).count, 0);
+  OGL_fillrect(100, 1, 100, 100, -20, -10);  // both: the rectangle on the other side
+  const box b = find(pixels(), 0, 255, 0);
+  EXPECT_EQ(b.x0, 80);
+  EXPECT_EQ(b.y0, 90);
+  EXPECT_EQ(b.count, 200);
+  OGL_grayrect(300, 300, 310, 290, 1);  // one pair reversed: culled as well
+  colr.col_assign(43, 1, 1, 1);
+  OGL_plot_back_col();
+  OGL_grayrect(300, 300, 310, 290, 1);
+  EXPECT_EQ(find(pixels(), 0, 0, 0).count, 0);
+  OGL_grayrect(310, 310, 300, 300, 0.5f);  // both reversed: drawn, half dark
+  const unsigned char* c = at(pixels(), 305, 305);
+  EXPECT_NEAR(c[0], 128, 1);
+}
+
+TEST_F(Drawing, LinesAndOutlinesCoverThePixelsTheyName) {
+  clear_black();
+  colr.col_assign(100, 1, 1, 0);
+  OGL_line(100, 1, 0, 5, 10, 5);
+  const box l = find(pixels(), 255, 255, 0);
+  EXPECT_EQ(l.y0, 5);
+  EXPECT_EQ(l.y1, 5);
+  EXPECT_EQ(l.x0, 0);
+  EXPECT_GE(l.x1, 9);
+  clear_black();
+  OGL_framerect(100, 1, 10, 20, 30, 40);
+  const auto p = pixels();
+  for (int y : {25, 40, 55}) {
+    EXPECT_EQ(at(p, 10, y)[0], 255) << y;
+    EXPECT_EQ(at(p, 40, y)[0], 255) << y;
+    EXPECT_EQ(at(p, 25, y)[0], 0) << y;
+  }
+  for (int x : {15, 25, 35}) {
+    EXPECT_EQ(at(p, x, 20)[1], 255) << x;
+    EXPECT_EQ(at(p, x, 60)[1], 255) << x;
+  }
+}
+
+TEST_F(Drawing, BackgroundCoversTheDrawableWhateverTheOrigin) {
+  clear_black();
+  wins.start_win(994);
+  ASSERT_EQ(wins.org_x, 190);
+  ASSERT_EQ(wins.org_y, 170);
+  colr.col_assign(43, 0, 0, 1);
+  OGL_plot_back_col();
+  EXPECT_EQ(find(pixels(), 0, 0, 255).count, 800 * 600);
+}
+
+TEST_F(Drawing, ScissorsClipInViewCoordinates) {
+  clear_black();
+  wins.start_win(2);
+  OGL_scissors(0, 0, 10, 5);
+  colr.col_assign(100, 1, 0, 1);
+  OGL_fillrect(100, 1, -100, -100, 1000, 1000);
+  OGL_scissors_end();
+  const box b = find(pixels(), 255, 0, 255);
+  EXPECT_EQ(b.x0, 50);
+  EXPECT_EQ(b.y0, 110);
+  EXPECT_EQ(b.count, 50);
+  // A width that is not positive clips everything.
+  clear_black();
+  OGL_scissors(0, 0, -5, 5);
+  OGL_fillrect(100, 1, 0, 0, 100, 100);
+  OGL_scissors_end();
+  EXPECT_EQ(find(pixels(), 255, 0, 255).count, 0);
+}

@@ -1,0 +1,221 @@
+// The real window under X: it opens framed at 800 x 600 on the 1280 x 1024 screen, logs the GL
+// lines, draws the background colour and a few primitives (saved as screenshots in the build
+// folder), and switches display modes; a child run on an 800 x 600 screen shows the refused
+// switch of a screen smaller than 1024 x 768.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gl/draw.h"
+#include "gl/gl_fixture.h"
+#include "gl/ogl_ext.h"
+#include "platform/gl_context.h"
+#include "platform/window.h"
+#include "shell/cons.h"
+#include "shell/wins.h"
+#include "shell/wins_modes.h"
+#include "textures/tex_png.h"
+
+namespace {
+bool contains(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+// Starts the window and context as start-up does, with the log captured into *log.
+void open_window(std::string* log) {
+  LogCapture capture;
+  cmdline.opts["--qa_script"] = "";
+  wins.x_res_wind = 800;
+  wins.y_res_wind = 600;
+  ASSERT_EQ(cons.cons_make(0), 1) << PLAT_window_error();
+  OGL_pix_specs(0);
+  glExt.init_extensions();
+  reno.reno_init();
+  *log = capture.text();
+}
+
+// One frame: the background colour, a panel with an outline, a darkened box and lines.
+void draw_frame() {
+  colr.col_assign(43, 0.22f, 0.33f, 0.44f);
+  wins.start_win(0);
+  OGL_plot_back_col();
+  wins.start_win(2);
+  colr.col_assign(100, 0.9f, 0.9f, 0.85f);
+  OGL_fillrect(100, 1, 0, 0, wins.win_dx, wins.win_dy);
+  OGL_framerect(4, 1, 0, 0, wins.win_dx - 1, wins.win_dy - 1);
+  OGL_fillrect(10, 1, 20, 20, 200, 120);
+  OGL_grayrect(240, 20, 440, 140, 0.5f);
+  for (int i = 0; i < 20; ++i) OGL_line(17, 1, 20, 170 + 8 * i, 680, 170 + 8 * i + 40);
+}
+
+std::vector<unsigned char> read_back() {
+  std::vector<unsigned char> p(size_t(wins.x_res_now) * wins.y_res_now * 4);
+  glReadPixels(0, 0, wins.x_res_now, wins.y_res_now, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  return p;
+}
+
+std::string build_file(const char* name) { return std::string(VELORN_BINARY_DIR) + "/" + name; }
+}  // namespace
+
+TEST(RealWindow, OpensFramedLogsAndDraws) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+  std::string log;
+  open_window(&log);
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  UTL_get_monitor_res(0, &sx, &sy, &sw, &sh, nullptr, nullptr);
+  ASSERT_EQ(sw, 1280) << "expects the 1280 x 1024 test screen";
+  ASSERT_EQ(sh, 1024);
+  int x = 0, y = 0, w = 0, h = 0;
+  PLAT_window_get_content(cons.win[0], &x, &y, &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(wins.x_res_now, 800);
+  EXPECT_EQ(wins.y_res_now, 600);
+  int dw = 0, dh = 0;
+  PLAT_window_drawable_size(cons.win[0], &dw, &dh);
+  EXPECT_EQ(dw, 800);
+  EXPECT_EQ(dh, 600);
+  for (const char* line :
+       {"AGL_RGBA         : 1\n", "AGL_DOUBLEBUFFER : 1\n", "AGL_RED_SIZE     : 8\n",
+        "AGL_GREEN_SIZE   : 8\n", "AGL_BLUE_SIZE    : 8\n", "AGL_DEPTH_SIZE   : ",
+        "OpenGL Vendor    : ", "OpenGL Render    : ", "OpenGL Extensions: ",
+        "threaded_avail   : 0\t", "max texture size : ", "This video card is: "})
+    EXPECT_TRUE(contains(log, line)) << line << "\n" << log;
+  EXPECT_FALSE(contains(log, "I can not find a 3-D accelerator card")) << log;
+  EXPECT_GE(PLAT_gl_describe().depth, 24);
+
+  draw_frame();
+  ASSERT_EQ(wins.org_x, 50);
+  ASSERT_EQ(wins.org_y, 110);
+  const std::vector<unsigned char> p = read_back();
+  const unsigned char* corner = &p[0];
+  EXPECT_EQ(corner[0], 56);  // 0.22 of 255, the background colour
+  EXPECT_EQ(corner[2], 112);
+  const unsigned char* red_box = &p[(size_t(110 + 60) * 800 + 50 + 100) * 4];
+  EXPECT_EQ(red_box[0], 0);  // slot 10 is green
+  EXPECT_EQ(red_box[1], 204);
+  TEX_image_desc desc;
+  desc.format = GL_RGBA;
+  desc.width = 800;
+  desc.height = 600;
+  ASSERT_TRUE(TEX_save_png(build_file("gl_window_frame.png"), desc, p.data()));
+  OGL_sbuff();
+  // What reached the screen, as the X server has it.
+  usleep(200 * 1000);
+  const std::string shot = build_file("gl_window_x11.png");
+  ::unlink(shot.c_str());
+  EXPECT_EQ(run_command("import -window root '" + shot + "'"), 0);
+  EXPECT_EQ(access(shot.c_str(), R_OK), 0);
+}
+
+TEST(RealWindow, ModeSwitchOnTheFullSizeScreen) {
+  if (!cons.win[0]) {
+    std::string log;
+    open_window(&log);
+  }
+  RUVIDI_find_monitor_modes();
+  ASSERT_GE(g_res_vec.size(), 2u);
+  EXPECT_EQ(g_res_vec[1].width, 1280);
+  EXPECT_EQ(g_res_vec[1].height, 1024);
+  EXPECT_EQ(RUVIDI_set_picked_mode(1), 1);
+  testing::internal::CaptureStdout();
+  RUVIDI_go_full_screen(1);
+  const std::string in = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(in, "Display 0: 0.000000,0.000000,1280.000000,1024.000000\n");
+  EXPECT_EQ(cons_last_placement.full, 1);
+  EXPECT_EQ(PLAT_window_is_fullscreen(cons.win[0]), 1);
+  int w = 0, h = 0;
+  PLAT_window_drawable_size(cons.win[0], &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 1024);
+  testing::internal::CaptureStdout();
+  RUVIDI_go_full_screen(0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(PLAT_window_is_fullscreen(cons.win[0]), 0);
+  EXPECT_EQ(cons_last_placement.x, 240);
+  EXPECT_EQ(cons_last_placement.y, 212);
+  EXPECT_EQ(cons_last_placement.framed, 1);
+  // The context moved with the window: drawing still works.
+  wins.x_res_now = 800;
+  wins.y_res_now = 600;
+  OGL_pix_specs(0);
+  draw_frame();
+  EXPECT_EQ(read_back()[0], 56);
+}
+
+// Runs only as the child of SmallScreenRefusesTheSwitch, on an 800 x 600 screen: the start-up's
+// display check, the full-screen switch and the window.
+TEST(SmallScreen, Child) {
+  if (!std::getenv("VELORN_SMALL_SCREEN_CHILD")) GTEST_SKIP() << "runs as a child only";
+  int w = 0, h = 0, bpp = 0, hz = 0;
+  RUVIDI_get_res_now(w, h, bpp, hz);
+  ASSERT_EQ(w, 800);
+  ASSERT_EQ(h, 600);
+  EXPECT_EQ(UTL_set_monitor_res(0, 1024, 768, bpp, hz), 0);  // no mode that large
+  wins.is_full = 1;
+  wins.x_res_full = 1024;
+  wins.y_res_full = 768;
+  wins.bpp_full = bpp;
+  wins.hz_full = hz;
+  RUVIDI_go_full_screen(2);
+  std::string log;
+  open_window(&log);
+  std::printf("%s", log.c_str());
+  EXPECT_EQ(wins.x_res_now, 1024);
+  EXPECT_EQ(wins.y_res_now, 768);
+  int dw = 0, dh = 0;
+  PLAT_window_drawable_size(cons.win[0], &dw, &dh);
+  EXPECT_EQ(dw, 1024);
+  EXPECT_EQ(dh, 768);
+  wins.start_win(-1);
+  EXPECT_EQ(wins.org_x, 0);
+  EXPECT_EQ(wins.org_y, 0);
+  std::fflush(stdout);
+}
+
+TEST(SmallScreen, SmallScreenRefusesTheSwitch) {
+  const std::string dir = make_temp_dir("small-screen");
+  const std::string disp_file = dir + "/display";
+  const pid_t xvfb = fork();
+  ASSERT_GE(xvfb, 0);
+  if (xvfb == 0) {
+    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 3);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp",
+           (char*)nullptr);
+    _exit(127);
+  }
+  std::string display;
+  for (int i = 0; i < 100 && display.empty(); ++i) {
+    usleep(100 * 1000);
+    display = read_text_file(disp_file);
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+      display.pop_back();
+  }
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  std::string out;
+  const int rc = run_command("DISPLAY=:" + display + " VELORN_SMALL_SCREEN_CHILD=1 '" +
+                                 std::string(self) + "' --gtest_filter=SmallScreen.Child 2>&1",
+                             &out);
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  run_command("rm -rf '" + dir + "'");
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_TRUE(contains(out, "Display 0: 0.000000,0.000000,800.000000,600.000000\n")) << out;
+  EXPECT_TRUE(contains(out, "AGL_DOUBLEBUFFER : 1\n")) << out;
+  EXPECT_TRUE(contains(out, "OpenGL Renderer") || contains(out, "OpenGL Render    : ")) << out;
+  EXPECT_TRUE(contains(out, "[  PASSED  ] 1 test")) << out;
+}

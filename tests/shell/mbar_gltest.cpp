@@ -1,0 +1,74 @@
+// The menu bar and a choice list's pop-up drawn for real; the screens are kept in the build
+// folder for looking at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gl/draw.h"
+#include "runtime/xtim.h"
+#include "shell/mbar.h"
+#include "widgets/gl_rig.h"
+
+namespace {
+std::vector<int> pixel(int x, int y) {
+  unsigned char rgb[3];
+  widget_read_pixel(x, y, rgb);
+  return std::vector<int>(rgb, rgb + 3);
+}
+
+TEST(MenuBarScreens, BarMenuSubmenuAndPopup) {
+  ASSERT_TRUE(widget_gl_start(1024, 768));
+  const std::string dir = std::string(VELORN_BINARY_DIR) + "/menu_screens";
+  std::filesystem::create_directories(dir);
+  widget_set_language(0);
+  wins.start_win(0);
+  xtim.real_time = 100;
+
+  mbar.mbar_nuke_menus(1);
+  mbar.mbar_create_menu(0, 0, "File");
+  mbar.mbar_append_menu_item(0, 0, 100, "Open Copy...");
+  mbar.mbar_append_menu_item(0, 1, 101, "Recent Copies");
+  mbar.mbar_append_menu_item(0, 2, 0, "-");
+  mbar.mbar_append_menu_item(0, 3, 0, "=Updates");
+  mbar.mbar_append_menu_item(0, 4, 102, "Check Now");
+  mbar.mbar_append_menu_item(0, 5, 103, "Quit");
+  mbar.mbar_create_menu(1, 0, "Edit");
+  mbar.mbar_append_menu_item(1, 0, 200, "Copy");
+  mbar.mbar_create_menu(2, 1, "Recent");
+  mbar.mbar_append_menu_item(2, 0, 300, "Velorn 10");
+  mbar.open_menu = 0;
+  const auto& hovered = mbar.menus[0].items[4];
+  mnw.mouse_x = float(hovered.left + 20);
+  mnw.mouse_y = float(hovered.bottom + 5);
+
+  OGL_plot_back_col();
+  mbar.mbar_draw_menu_bar();
+  mbar.mbar_draw_menus();
+  ASSERT_TRUE(widget_save_screen(dir + "/menu_bar.png"));
+  // The bar runs across the top, and the open menu's panel stands out from the background.
+  EXPECT_NE(pixel(600, 768 - 9), pixel(600, 700));
+  EXPECT_NE(pixel(hovered.left + 100, hovered.bottom + 1), pixel(400, 400));
+  OGL_sbuff();
+
+  // A choice list's pop-up in the preferences window, its third entry on the list's line.
+  wins.start_win(2);
+  OGL_plot_back_col();
+  BTN_fillwin(1, 24);
+  mbar.popup_owner = 1;
+  int choice = 2;
+  const std::vector<std::string> entries = {"1 stream", "2 streams", "4 streams", "8 streams",
+                                            "16 streams"};
+  mnw.mouse_x = 300;
+  mnw.mouse_y = 180 - 12 + 2;  // over the fourth entry
+  mbar.mbar_fill_popup(300, 180, 120, entries, &choice);
+  EXPECT_EQ(choice, 2);
+  mbar.mbar_draw_menu_bar();  // the pop-up has no bar
+  mbar.mbar_draw_menus();
+  ASSERT_TRUE(widget_save_screen(dir + "/popup.png"));
+  OGL_sbuff();
+  mbar.open_menu = -1;
+  mbar.popup_owner = 0;
+}
+}  // namespace
