@@ -149,6 +149,9 @@ void RUVIDI_alert(int return_win, const std::string& l1, const std::string& l2,
 
   if (app_in_test_mode()) {
     log_lines(lines, location);
+    // Unattended runs show nothing; their standard error keeps the lines for whoever reads it.
+    for (const std::string* l : lines) std::fprintf(stderr, "%s\n", l->c_str());
+    std::fprintf(stderr, "%s\n", location.c_str());
     if (type == t_fatal || type == t_crash) {
       std::fflush(stdout);
       std::exit(1);

@@ -22,10 +22,11 @@ PLAT_event make(int kind, int delta = 0, int axis = 0) {
 class EventPass : public ::testing::Test {
  protected:
   void SetUp() override {
+    app_done = 0;
+    RUVIDI_event_proc();  // the very first pass reopens the view, which clears the wheel
     mnw = mnw_class();
     scroll_remainder = 0;
     wins.start_win(0);
-    app_done = 0;
   }
   void TearDown() override {
     APP_update_hook = nullptr;
@@ -170,6 +171,8 @@ TEST_F(EventPass, ResizeToTheSameSizeChangesNothing) {
   wins.x_res_now = 1024;
   wins.y_res_now = 768;
   PLAT_event e = make(plat_ev_resize);
+  int window = 0;  // any window but a second one
+  e.window = &window;
   e.w = 1024, e.h = 768;
   event_dispatch(e);
   EXPECT_EQ(wins.x_res_now, 1024);
