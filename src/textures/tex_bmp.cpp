@@ -30,6 +30,7 @@ int next_pow2(int v) {
 // Sides the reader accepts: a texture is at most 2048 on a side, and anything the header claims
 // beyond that would only size a huge buffer from outside input.
 const int kMaxSide = 2048;
+const int kHeaderBytes = 54;
 
 }  // namespace
 
@@ -43,6 +44,8 @@ int TEX_load_bmp(const std::string& path, xmap_class& map, unsigned char*& buffe
   }
   map.swapped = 0;
   map.cursor = map.begin;
+  // A header cut short is a damaged file, not a bitmap of another depth: refuse it.
+  if (map.end - map.begin < kHeaderBytes) return 0;
   field(map, 2);  // "BM"
   field(map, 4);  // file size
   field(map, 2);

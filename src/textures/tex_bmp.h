@@ -12,10 +12,10 @@ class xmap_class;
 
 // Reads the bitmap at the start of map (the "BM" tag is not checked: callers chose this reader by
 // it). pad_to_width and pow2 lay the buffer out as the PNG reader does; buffer is filled when
-// non-null, else allocated with malloc for the caller. A file cut short reads as far as it goes:
-// header fields past the end read 0, pixels past the end stay as the buffer held them.
-// Returns 0 when the map holds no data, or when the header's width or height is 0 or less or
-// above 2048 (refused before any buffer is sized); otherwise 1.
+// non-null, else allocated with malloc for the caller. Pixel data cut short reads as far as it
+// goes: pixels past the end stay as the buffer held them.
+// Returns 0 when the map holds no data, holds less than the 54-byte header, or when the header's
+// width or height is 0 or less or above 2048 (refused before any buffer is sized); otherwise 1.
 // Fatal alerts: a format other than GL_RGB, GL_RGBA, GL_ALPHA; a depth other than 24 bits; a
 // compressed bitmap.
 int TEX_load_bmp(const std::string& path, xmap_class& map, unsigned char*& buffer, int format,

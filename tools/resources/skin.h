@@ -343,11 +343,15 @@ inline void arrow(Local& l, Pt a, Pt b, float head, bool outline_pass) {
   }
 }
 
+// One shaft with a head at each end (drawn as one stroke, so its middle has no seam).
 inline void double_arrow(Local& l, Pt a, Pt b, float head) {
-  Pt m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+  float ux = dx / len, uy = dy / len;
+  Pt a_in{a.x + ux * head, a.y + uy * head}, b_in{b.x - ux * head, b.y - uy * head};
   for (int pass = 1; pass >= 0; --pass) {
-    arrow(l, m, a, head, pass);
-    arrow(l, m, b, head, pass);
+    arrow(l, b_in, a, head, pass);
+    arrow(l, a_in, b, head, pass);
+    l.line({a_in, b_in}, pass ? 5.0f : 2.2f, pass ? surface : cursor_ink);
   }
 }
 
