@@ -8,8 +8,8 @@
 using PLAT_alert_hook = void (*)(const std::string& message, const std::string& explanation);
 
 // Shows a stop alert (the message, then the explanation when not empty) with one button and
-// returns when the user dismissed it. When no alert can be shown (no display), the texts go to
-// standard error. Main thread.
+// returns when the user dismissed it. When no alert can be shown (the window system was never
+// started, or no display), the texts go to standard error. Main thread.
 void PLAT_system_alert(const std::string& message, const std::string& explanation);
 
 // Replaces the function that shows the alert (null restores the system's); returns the old one.

@@ -1,7 +1,9 @@
 // The shell's start-up and finish-up, and the small services that live beside them.
 #pragma once
 
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 // Set to 1 to end the main loop at the end of the current pass.
 extern int app_done;
@@ -42,3 +44,33 @@ int RUVIDI_set_context_loader(void* context);
 
 // A platform hook with nothing to do here.
 void IBM_turnoff();
+
+// ---- pieces of start-up and finish-up, each usable alone (tests drive them one by one)
+
+struct PLAT_sys_info;
+
+// 1 when "--fps_test" or "--qa_script" was given: nothing is shown and nothing is saved.
+int app_in_test_mode();
+
+// Writes the log header: title with the build date, the notice, "Linux " + the kernel release,
+// the CPU line and the application folder line. Any stream.
+void app_write_log_header(std::ostream& out, const PLAT_sys_info& info);
+
+// When "--log_path" was given: closes the log, says so on standard output and reopens the log
+// at that path (truncated, fixed-point). Main thread, after the command line was parsed.
+void app_apply_log_path();
+
+// Fills randrat (the same values in every run: the generator is seeded with 1), then reseeds
+// the generator from `reseed` and draws and discards reseed % 1000 values.
+void app_fill_random_tables(unsigned reseed);
+// Fills lookup_sin and lookup_cos for the whole degrees 0..360.
+void app_fill_trig_tables();
+
+// Takes palette slots 43..56 from the interface image lying bottom row first, RGBA, in `rgba`
+// of `bytes` bytes. Slots whose pixel lies outside the image are left alone.
+void app_take_palette_from_skin(const unsigned char* rgba, long bytes);
+
+// The language settle rule: a language not among `available` becomes the only one when there
+// is exactly one, else -1; a negative result becomes 0 and *ask is set to 1 (the user must
+// choose), else 0.
+int app_settle_language(int language, const std::vector<int>& available, int* ask);

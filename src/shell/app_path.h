@@ -9,3 +9,8 @@
 // unchanged when the bundle cannot be found. Main thread at start-up; later calls from any
 // thread give the same answer.
 void RUVIDI_set_app_path(std::string* path, int flag);
+
+// The folder part of a path: without one final "/", everything up to and including the last
+// "/" ("/Applications/Updater.app" and ".../Updater.app/" give "/Applications/"); "" when the
+// path has no "/" before its last component.
+std::string app_path_parent_folder(const std::string& path);

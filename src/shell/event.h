@@ -37,9 +37,34 @@ int has_capslock();
 
 // The nesting depth of window-resize handling.
 extern int resize_recurse;
+// The part of the smooth-scroll distance not yet turned into wheel clicks (-3..3).
+extern int scroll_remainder;
 
 // Takes one pending system event off the queue without waiting and returns its character when it
 // is a key press or a key repeat, else 0 (any other event is dropped). For code that works on the
 // main thread while the event procedure does not run (the installer-maker's stop key).
 // Main thread.
 int RUVIDI_take_key_event();
+
+// What the window's close box (and a quit request of the system) does: the program's Quit
+// button. The entry installs the wizard's; null sets app_done. Main thread.
+extern void (*APP_quit_hook)();
+
+// ---- the pass's rules, each usable alone (tests drive them one by one)
+
+// One window-system event, dispatched as the pass does.
+struct PLAT_event;
+void event_dispatch(const PLAT_event& ev);
+
+// 1 when a click at (x, y) in a view of size w x h hits one of the two 25 x 20 close boxes in
+// its top corners.
+int event_in_close_box(float x, float y, float w, float h);
+
+// 1 when a release at (x, y) at time `now` is still part of the click that went down at
+// (down_x, down_y) at `down_time`: less than 1 s later and less than 3 units away on both axes.
+int event_release_is_click(float x, float y, float now, float down_x, float down_y,
+                           float down_time);
+
+// The smooth-scroll rule: adds `delta` (quarter steps) to *remainder and returns the whole
+// steps taken out (truncated toward zero); *remainder keeps the rest, -3..3.
+int event_scroll_steps(int* remainder, int delta);

@@ -12,9 +12,7 @@ class Program : public ::testing::Test {
   void SetUp() override {
     dir_ = make_temp_dir("program");
     const std::string macos = dir_ + "/Velorn Installer.app/Contents/MacOS";
-    ASSERT_EQ(run_command("mkdir -p '" + macos + "' && cp '" + std::string(VELORN_APP_DIR) +
-                          "/Contents/MacOS/velorn-installer' '" + macos + "/'"),
-              0);
+    ASSERT_EQ(run_command("cp -r '" + std::string(VELORN_APP_DIR) + "' '" + dir_ + "/'"), 0);
     exe_ = macos + "/velorn-installer";
   }
   void TearDown() override {
@@ -24,6 +22,15 @@ class Program : public ::testing::Test {
     return run_command("'" + exe_ + "' " + args + " 2>/dev/null", out);
   }
   std::string log() { return read_text_file(dir_ + "/Velorn Installer Log.txt"); }
+  // Starts the program, waits until its start-up is through (the thread pool is logged), then
+  // closes it as the window manager would (SIGTERM is the Quit button) and returns its status.
+  int run_and_close(const std::string& args) {
+    const std::string log_file = dir_ + "/Velorn Installer Log.txt";
+    return run_command("'" + exe_ + "' " + args + " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "
+                       "grep -q 'CPU count' '" + log_file + "' 2>/dev/null && break; "
+                       "kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+                       "kill -TERM $pid 2>/dev/null; wait $pid");
+  }
   std::string dir_, exe_;
 };
 }  // namespace
@@ -55,7 +62,7 @@ TEST_F(Program, CommandListing) {
 
 TEST_F(Program, OptionsAreEchoedAndTheLaterValueWins) {
   std::string out;
-  EXPECT_EQ(run("--lang=fr --lang=de -path '/some folder' =x '--odd=a=b' --flag=", &out), 0);
+  EXPECT_EQ(run_and_close("--lang=fr --lang=de -path '/some folder' =x '--odd=a=b' --flag="), 0);
   const std::string l = log();
   EXPECT_EQ(l.compare(0, 48, "Installer log.txt for Velorn Web Updater 3.02r2 "), 0) << l;
   EXPECT_NE(l.find("     '--lang'='fr'\n"

@@ -1,5 +1,6 @@
 // The clock, driven by an injected microsecond counter and wall clock.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -249,7 +250,7 @@ TEST(ClockHelpers, IntRand) {
     EXPECT_GE(r, 3);
     EXPECT_LE(r, 6);
   }
-  EXPECT_EXIT(int_rand(3, 1), ::testing::ExitedWithCode(1), "int rand range negative!");
+  EXPECT_EXIT(int_rand(3, 1), ::testing::KilledBySignal(SIGABRT), "int rand range negative!");
 }
 
 TEST(ClockHelpers, DoubleClickIntervalFollowsTheDesktopSetting) {

@@ -1,5 +1,5 @@
-// Least body of opening a web page until the shell lands: the desktop's opener (xdg-open) is
-// started through fork/exec with the address as its one argument, and not waited for.
+// Opening a web page: the desktop's opener (xdg-open) started through fork/exec with the whole
+// address as its one argument (no shell, no length limit), and not waited for.
 #include "shell/url.h"
 
 #include <signal.h>
