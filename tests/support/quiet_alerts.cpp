@@ -1,0 +1,14 @@
+// Test programs never block on the system's modal alert: an alert that would show the system's
+// box (a fatal one in a death test, say) writes its texts to standard error instead. Tests that
+// look at the alert itself install their own hook over this one.
+#include <cstdio>
+#include <string>
+
+#include "platform/sys_alert.h"
+
+namespace {
+void alert_to_stderr(const std::string& message, const std::string& explanation) {
+  std::fprintf(stderr, "%s\n%s\n", message.c_str(), explanation.c_str());
+}
+const bool installed = (PLAT_set_alert_hook(alert_to_stderr), true);
+}  // namespace
