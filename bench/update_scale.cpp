@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -112,12 +113,15 @@ double run_update(Rig& r) {
   run_command("rm -rf '" + r.work + "/copy2' '" + r.work + "/tmp' && cp -al '" + r.work +
               "/copy' '" + r.work + "/copy2' && mkdir -p '" + r.work + "/tmp'");
   // Hard links would be written through: the files the update replaces become private first.
-  std::string script;
-  for (const std::string& c : r.changed)
-    script += "cp '" + r.work + "/copy2/" + c + "' '" + r.work + "/x' && mv '" + r.work +
-              "/x' '" + r.work + "/copy2/" + c + "'\n";
-  write_text_file(r.work + "/private.sh", script);
-  run_command("bash '" + r.work + "/private.sh'");
+  for (const std::string& c : r.changed) {
+    const std::string f = r.work + "/copy2/" + c, x = r.work + "/x";
+    {
+      std::ifstream in(f, std::ios::binary);
+      std::ofstream out(x, std::ios::binary | std::ios::trunc);
+      out << in.rdbuf();
+    }
+    std::rename(x.c_str(), f.c_str());
+  }
   xer.close();
   xer.clear();
   xer.open(r.work + "/log.txt", std::ios::trunc);

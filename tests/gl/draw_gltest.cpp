@@ -9,6 +9,7 @@
 #include "gl/draw.h"
 #include "gl/gl_fixture.h"
 #include "gl/ogl_ext.h"
+#include "gl/xcam.h"
 #include "platform/gl_context.h"
 #include "shell/cons.h"
 #include "shell/wins.h"
@@ -171,4 +172,55 @@ TEST_F(Drawing, ScissorsClipInViewCoordinates) {
   OGL_fillrect(100, 1, 0, 0, 100, 100);
   OGL_scissors_end();
   EXPECT_EQ(find(pixels(), 255, 0, 255).count, 0);
+}
+
+TEST_F(Drawing, ViewportAndScissorBoxes) {
+  wins.start_win(0);
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  EXPECT_EQ(vp[2], 800);
+  EXPECT_EQ(vp[3], 600);
+  // The orthographic set-up: one unit is one pixel from the lower-left corner.
+  EXPECT_FLOAT_EQ(xcam.projection[0], 2.0f / 800);
+  EXPECT_FLOAT_EQ(xcam.projection[12], -1);
+  // keep_aspect on an 800 x 400 viewport halves bottom and top.
+  OGL_viewport(2, -1, 0, -1, 0, 1, 800, -1, 1, 400, 1, 1, 1, 0);
+  EXPECT_FLOAT_EQ(xcam.projection[5], 2.0f);
+  const float kept = xcam.projection[5];
+  // Another mode sets only the viewport; the projection stays.
+  OGL_viewport(5, 0, 10, 0, 20, 0, 110, 0, 0, 220, 0, 1, 0, 0);
+  glGetIntegerv(GL_VIEWPORT, vp);
+  EXPECT_EQ(vp[0], 10);
+  EXPECT_EQ(vp[3], 200);
+  EXPECT_FLOAT_EQ(xcam.projection[5], kept);
+  wins.start_win(0);
+  OGL_scissors(10.7f, 20.2f, 5.5f, 3);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_EQ(box[0], 10);
+  EXPECT_EQ(box[1], 20);
+  EXPECT_EQ(box[2], 5);
+  EXPECT_EQ(box[3], 3);
+  OGL_scissors_end();
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+TEST_F(Drawing, SwapLeavesTheTintOfWhite) {
+  const struct {
+    float fade;
+    int green;
+    float r, g, b;
+  } cases[] = {{0.3f, 0, 1, 0.4f, 0.4f}, {0.6f, 0, 1, 0, 0}, {0, 1, 0, 1, 0}, {0, 0, 1, 1, 1}};
+  for (const auto& c : cases) {
+    colr.fade = c.fade;
+    colr.green_mode = c.green;
+    OGL_sbuff();
+    GLfloat now[4];
+    glGetFloatv(GL_CURRENT_COLOR, now);
+    EXPECT_NEAR(now[0], c.r, 1e-6) << c.fade;
+    EXPECT_NEAR(now[1], c.g, 1e-6) << c.fade;
+    EXPECT_NEAR(now[2], c.b, 1e-6) << c.fade;
+  }
+  colr.fade = 0;
+  colr.green_mode = 0;
 }

@@ -5,6 +5,7 @@
 #include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
+#include "gl/viewport.h"
 
 namespace {
 void window(int w, int h) {
@@ -74,4 +75,25 @@ TEST(Views, ASwitchClosesMenusAndClearsTheClickState) {
   EXPECT_EQ(mnw.click_now, 0);
   EXPECT_EQ(mnw.button_held, 0);
   EXPECT_EQ(mnw.wheel_clicks, 0);
+}
+
+TEST(Views, PanelOffsetsOfTheWindow) {
+  const struct {
+    int w, h, view;
+    float pan_x, pan_y;
+  } cases[] = {{1280, 1024, 0, 128, 256}, {1280, 1024, 2, 128, 256}, {1280, 1024, -1, 0, 256},
+               {800, 600, 0, 0, 0}};
+  for (const auto& c : cases) {
+    window(c.w, c.h);
+    wins.pix_scale = 0;
+    wins.win_now = c.view;
+    OGL_pix_specs(0);
+    EXPECT_EQ(wins.pan_x, c.pan_x) << c.w << " " << c.view;
+    EXPECT_EQ(wins.pan_y, c.pan_y) << c.w << " " << c.view;
+    EXPECT_EQ(wins.ext_r, float(c.w));
+    EXPECT_EQ(wins.ext_t, float(c.h));
+    EXPECT_EQ(wins.cen_x, c.w / 2.0f);
+    EXPECT_EQ(wins.cen_y, 384);
+    EXPECT_EQ(wins.pix_scale, 1);
+  }
 }

@@ -1,7 +1,8 @@
-// The real window under X: it opens framed at 800 x 600 on the 1280 x 1024 screen, logs the GL
-// lines, draws the background colour and a few primitives (saved as screenshots in the build
-// folder), and switches display modes; a child run on an 800 x 600 screen shows the refused
-// switch of a screen smaller than 1024 x 768.
+// The real window under X, each case on a private Xvfb screen so that its full-screen switch and
+// its screenshot meet no other test's windows: on a 1280 x 1024 screen the window opens framed at
+// 800 x 600, logs the GL lines, draws the background colour and a few primitives (saved as
+// screenshots in the build folder) and switches display modes; on an 800 x 600 screen the switch
+// to at least 1024 x 768 is refused.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -64,10 +65,55 @@ std::vector<unsigned char> read_back() {
 }
 
 std::string build_file(const char* name) { return std::string(VELORN_BINARY_DIR) + "/" + name; }
+
+// Runs this program's test `filter` as a child on a private Xvfb screen of the given size, so
+// that its full-screen switch and its screenshot meet no other test's windows. Gives back the
+// child's exit status and output.
+int run_on_private_screen(const char* size, const std::string& filter, std::string* out) {
+  const std::string dir = make_temp_dir("gl-screen");
+  const std::string disp_file = dir + "/display";
+  const pid_t xvfb = fork();
+  if (xvfb < 0) return -1;
+  if (xvfb == 0) {
+    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 3);
+    const int null_fd = ::open("/dev/null", O_WRONLY);
+    dup2(null_fd, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp",
+           (char*)nullptr);
+    _exit(127);
+  }
+  std::string display;
+  for (int i = 0; i < 100 && display.empty(); ++i) {
+    usleep(100 * 1000);
+    display = read_text_file(disp_file);
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+      display.pop_back();
+  }
+  int rc = -1;
+  if (!display.empty()) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      self[n] = 0;
+      rc = run_command("DISPLAY=:" + display + " VELORN_PRIVATE_SCREEN_CHILD=1 '" +
+                           std::string(self) + "' --gtest_filter=" + filter + " 2>&1",
+                       out);
+    }
+  } else {
+    *out = "Xvfb did not start";
+  }
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  run_command("rm -rf '" + dir + "'");
+  return rc;
+}
+
+bool is_child() { return std::getenv("VELORN_PRIVATE_SCREEN_CHILD") != nullptr; }
 }  // namespace
 
-TEST(RealWindow, OpensFramedLogsAndDraws) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+TEST(RealWindowChild, OpensFramedLogsAndDraws) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
   std::string log;
   open_window(&log);
   int sx = 0, sy = 0, sw = 0, sh = 0;
@@ -117,7 +163,8 @@ TEST(RealWindow, OpensFramedLogsAndDraws) {
   EXPECT_EQ(access(shot.c_str(), R_OK), 0);
 }
 
-TEST(RealWindow, ModeSwitchOnTheFullSizeScreen) {
+TEST(RealWindowChild, ModeSwitchOnTheFullSizeScreen) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
   if (!cons.win[0]) {
     std::string log;
     open_window(&log);
@@ -154,8 +201,8 @@ TEST(RealWindow, ModeSwitchOnTheFullSizeScreen) {
 
 // Runs only as the child of SmallScreenRefusesTheSwitch, on an 800 x 600 screen: the start-up's
 // display check, the full-screen switch and the window.
-TEST(SmallScreen, Child) {
-  if (!std::getenv("VELORN_SMALL_SCREEN_CHILD")) GTEST_SKIP() << "runs as a child only";
+TEST(SmallScreenChild, RefusedSwitch) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
   int w = 0, h = 0, bpp = 0, hz = 0;
   RUVIDI_get_res_now(w, h, bpp, hz);
   ASSERT_EQ(w, 800);
@@ -182,40 +229,20 @@ TEST(SmallScreen, Child) {
   std::fflush(stdout);
 }
 
-TEST(SmallScreen, SmallScreenRefusesTheSwitch) {
-  const std::string dir = make_temp_dir("small-screen");
-  const std::string disp_file = dir + "/display";
-  const pid_t xvfb = fork();
-  ASSERT_GE(xvfb, 0);
-  if (xvfb == 0) {
-    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 3);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp",
-           (char*)nullptr);
-    _exit(127);
-  }
-  std::string display;
-  for (int i = 0; i < 100 && display.empty(); ++i) {
-    usleep(100 * 1000);
-    display = read_text_file(disp_file);
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-      display.pop_back();
-  }
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
+TEST(RealWindow, OpensDrawsAndSwitchesOnA1280By1024Screen) {
   std::string out;
-  const int rc = run_command("DISPLAY=:" + display + " VELORN_SMALL_SCREEN_CHILD=1 '" +
-                                 std::string(self) + "' --gtest_filter=SmallScreen.Child 2>&1",
-                             &out);
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  run_command("rm -rf '" + dir + "'");
+  const int rc = run_on_private_screen("1280x1024x24", "RealWindowChild.*", &out);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_TRUE(contains(out, "[  PASSED  ] 2 tests")) << out;
+  EXPECT_EQ(access(build_file("gl_window_x11.png").c_str(), R_OK), 0);
+}
+
+TEST(SmallScreen, AScreenBelow1024By768RefusesTheSwitch) {
+  std::string out;
+  const int rc = run_on_private_screen("800x600x24", "SmallScreenChild.*", &out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_TRUE(contains(out, "Display 0: 0.000000,0.000000,800.000000,600.000000\n")) << out;
   EXPECT_TRUE(contains(out, "AGL_DOUBLEBUFFER : 1\n")) << out;
-  EXPECT_TRUE(contains(out, "OpenGL Renderer") || contains(out, "OpenGL Render    : ")) << out;
+  EXPECT_TRUE(contains(out, "OpenGL Render    : ")) << out;
   EXPECT_TRUE(contains(out, "[  PASSED  ] 1 test")) << out;
 }
