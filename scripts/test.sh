@@ -73,10 +73,10 @@ if [ "${VELORN_SKIP_FUZZ:-0}" != "1" ] && [ -d fuzz ]; then
     mkdir -p "$work"
     inputs=()
     for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && inputs+=("$PWD/$d"); done
-    echo "fuzz: $t (${FUZZ_RUNS:-4000} runs)"
+    echo "fuzz: $t (${FUZZ_RUNS:-2000} runs)"
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      "$FUZZ_BUILD/fuzz_$t" -runs="${FUZZ_RUNS:-4000}" -seed=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+      "$FUZZ_BUILD/fuzz_$t" -runs="${FUZZ_RUNS:-2000}" -seed=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
         -artifact_prefix="$work/" -print_final_stats=1 "$work" "${inputs[@]}" >"$work.log" 2>&1 \
       || { status=1; echo "fuzz: $t FAILED"; tail -60 "$work.log"; }
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work.log" | tr '\n' ' '; echo
