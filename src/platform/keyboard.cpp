@@ -50,6 +50,17 @@ const code_pair kMacCodes[] = {
     {SDL_SCANCODE_F4, 118}, {SDL_SCANCODE_END, 119}, {SDL_SCANCODE_F2, 120},
     {SDL_SCANCODE_PAGEDOWN, 121}, {SDL_SCANCODE_F1, 122}, {SDL_SCANCODE_LEFT, 123},
     {SDL_SCANCODE_RIGHT, 124}, {SDL_SCANCODE_DOWN, 125}, {SDL_SCANCODE_UP, 126},
+    {SDL_SCANCODE_MUTE, 74}, {SDL_SCANCODE_VOLUMEUP, 72}, {SDL_SCANCODE_VOLUMEDOWN, 73},
+    {SDL_SCANCODE_INTERNATIONAL1, 94}, {SDL_SCANCODE_INTERNATIONAL3, 93},
+    {SDL_SCANCODE_LANG1, 104}, {SDL_SCANCODE_LANG2, 102}, {SDL_SCANCODE_KP_COMMA, 95},
+    // Keys of PC keyboards that a Mac keyboard lacks, numbered on from 128 so that their spare
+    // virtual keys stay within 1..255.
+    {SDL_SCANCODE_PRINTSCREEN, 128}, {SDL_SCANCODE_SCROLLLOCK, 129}, {SDL_SCANCODE_PAUSE, 130},
+    {SDL_SCANCODE_APPLICATION, 131}, {SDL_SCANCODE_POWER, 132}, {SDL_SCANCODE_F21, 133},
+    {SDL_SCANCODE_F22, 134}, {SDL_SCANCODE_F23, 135}, {SDL_SCANCODE_F24, 136},
+    {SDL_SCANCODE_EXECUTE, 137}, {SDL_SCANCODE_MENU, 138}, {SDL_SCANCODE_SELECT, 139},
+    {SDL_SCANCODE_STOP, 140}, {SDL_SCANCODE_AGAIN, 141}, {SDL_SCANCODE_UNDO, 142},
+    {SDL_SCANCODE_CUT, 143}, {SDL_SCANCODE_COPY, 144},
 };
 
 bool is_modifier_key(int sc) {
@@ -172,7 +183,7 @@ int PLAT_scancode_to_key_code(int scancode) {
   if (is_modifier_key(scancode)) return -1;
   for (const code_pair& p : kMacCodes)
     if (p.scancode == scancode) return p.mac;
-  return 128 + scancode;
+  return -1;
 }
 
 // ---------------------------------------------------------------- building a record

@@ -29,8 +29,8 @@ enum {
 // One platform key event.
 struct EventRecord {
   int what = 0;        // key_evt_down, key_evt_up or key_evt_repeat
-  int key_code = -1;   // physical key code (Mac numbering; 128 + scancode for keys a Mac
-                       // keyboard lacks); -1 when the key is unknown
+  int key_code = -1;   // physical key code (Mac numbering; 128..144 for the PC keys a Mac
+                       // keyboard lacks); -1 for text that came without a key
   int modifiers = 0;   // key_mod_* bits
   int char_code = 0;   // the character the event itself carries (0 when none)
   // What the keyboard layout types with this key, as Unicode code points (0 when nothing):
@@ -39,9 +39,10 @@ struct EventRecord {
   int shifted = 0;     // with shift alone
 };
 
-// Mac key code of an SDL scancode; -1 for a scancode with no key of its own (modifier keys and
-// the lock keys, which the key translation never sees). Keys a Mac keyboard lacks get
-// 128 + scancode.
+// Mac key code of an SDL scancode. The PC keys a Mac keyboard lacks (Print Screen, Scroll Lock,
+// Pause, the menu key, F21 to F24, ...) get 128..144, so their spare virtual keys stay within
+// 1..255. -1 for modifier and lock keys (the key translation never sees them) and for the
+// remaining media and system keys, which the program ignores.
 int PLAT_scancode_to_key_code(int scancode);
 
 // Builds the record of one key event. kind: key_evt_*; scancode: the SDL scancode; sdl_mods: the
@@ -50,7 +51,7 @@ int PLAT_scancode_to_key_code(int scancode);
 // option. Keys that type no text get the control characters a Mac layout gives them (Delete
 // 0x7F, Home 0x01, End 0x04, Page Up 0x0B, Page Down 0x0C, ...); with command or control held,
 // the typed character is the key's own character (shifted with shift). Returns 0 (record
-// untouched) for keys that produce no key event: modifier keys and the lock keys.
+// untouched) for keys that produce no key event (PLAT_scancode_to_key_code gives -1).
 int PLAT_make_key_record(int kind, int scancode, int sdl_mods, const std::string& text,
                          EventRecord* out);
 

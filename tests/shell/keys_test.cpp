@@ -108,6 +108,25 @@ TEST_F(KeysTest, ModifierKeysMakeNoEventOfTheirOwn) {
     EXPECT_EQ(PLAT_make_key_record(key_evt_down, sc, 0, "", &r), 0) << sc;
 }
 
+TEST_F(KeysTest, PcKeysAMacLacksStayWithinTheVirtualKeyRange) {
+  // Print Screen .. Copy: every one gets a virtual key of its own, 1..255, none of the table's.
+  const int pc_keys[] = {70, 71, 72, 101, 102, 112, 113, 114, 115, 116, 118, 119, 120, 121, 122,
+                         123, 124};
+  std::vector<int> got;
+  for (int sc : pc_keys) {
+    keys_class k;
+    seen.clear();
+    send(k, key_evt_down, sc, 0);
+    ASSERT_EQ(seen.size(), 1u) << sc;
+    const int v = seen[0].vkey;
+    EXPECT_GE(v, 1) << sc;
+    EXPECT_LE(v, 255) << sc;
+    EXPECT_EQ(k.vkey_to_str(v).compare(0, 3, "KEY"), 0) << sc;
+    for (int g : got) EXPECT_NE(g, v) << sc;
+    got.push_back(v);
+  }
+}
+
 TEST_F(KeysTest, KeyUpReportsTheCharacterOfItsKeyDown) {
   keys_class k;
   send(k, key_evt_down, sc_1, kmod_lshift, "!");

@@ -8,6 +8,7 @@
 
 #include "gl/draw.h"
 #include "runtime/xtim.h"
+#include "shell/keys.h"
 #include "shell/mbar.h"
 #include "widgets/gl_rig.h"
 
@@ -70,5 +71,37 @@ TEST(MenuBarScreens, BarMenuSubmenuAndPopup) {
   OGL_sbuff();
   mbar.open_menu = -1;
   mbar.popup_owner = 0;
+}
+TEST(MenuBarScreens, KeyBindingEditor) {
+  ASSERT_TRUE(widget_gl_start(1024, 768));
+  const std::string dir = std::string(VELORN_BINARY_DIR) + "/menu_screens";
+  std::filesystem::create_directories(dir);
+  widget_set_language(0);
+  wins.start_win(0);
+  keys_class k;
+  k.keys_io(0);
+  mnw.mouse_x = mnw.mouse_y = -100;
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass uses the first one's layout
+    OGL_plot_back_col();
+    BTN_begin_focus_ring();
+    k.keys_wind(0);
+    if (pass == 0) OGL_sbuff();
+  }
+  ASSERT_TRUE(widget_save_screen(dir + "/key_editor.png"));
+  OGL_sbuff();
+
+  // Clicking a row selects its binding; the editor then shows its command and group.
+  for (int pass = 0; pass < 2; ++pass) {
+    mnw.mouse_x = 78;
+    mnw.mouse_y = 689 - 20 * 2;
+    mnw.click_now = pass == 0;
+    OGL_plot_back_col();
+    BTN_begin_focus_ring();
+    k.keys_wind(0);
+    if (pass == 0) OGL_sbuff();
+  }
+  ASSERT_TRUE(widget_save_screen(dir + "/key_editor_selected.png"));
+  OGL_sbuff();
+  mnw.click_now = 0;
 }
 }  // namespace

@@ -425,6 +425,15 @@ TEST(TextureSkin, InterfaceImageUploadsAndReadsBack) {
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &f);
   EXPECT_EQ(f, GL_NEAREST);
   EXPECT_EQ(read_back(0), decoded);
+
+  // The map and the background load as start-up loads them.
+  ASSERT_EQ(tman.load_texture(tex_fail_alert, 1024, 590402, 2, "RESOURCE:map.png"), 1024);
+  ASSERT_EQ(tman.load_texture(tex_fail_alert, 1025, 590401, 2, "RESOURCE:background.png"), 1025);
+  EXPECT_GT(tman.tex_vram(1024), 0);
+  EXPECT_TRUE(tman.has_alpha(1024));
+  EXPECT_FALSE(tman.has_alpha(1025));
+  EXPECT_GE(tman.tex_dx_vis(1025), 512);
+  for (int r : {1020, 1024, 1025}) tman.unload_texture(r);
 }
 
 }  // namespace
