@@ -1,12 +1,15 @@
 // The engine's two modal questions: the modified-file question (sub-window 996) and the abort
 // question (sub-window 997). Each opens its sub-window and runs its own loop over the shell's
-// event pass until a button answers or another window takes over; no key answers them.
+// event pass until a button answers or another window takes over; no key answers them. Closing
+// the program's window (the finish flag is set) also ends a question, as a cancel: the main loop
+// could not end while a question keeps running its own.
 #include <string>
 
 #include "engine/choose.h"
 #include "engine/stops.h"
 #include "gl/draw.h"
 #include "runtime/translate.h"
+#include "shell/app.h"
 #include "shell/event.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"
@@ -59,6 +62,7 @@ int select_alert(std::string path, int gone) {
 
     RUVIDI_event_proc();
     if (wins.win_now != win_select) return sel_cancel;
+    if (app_done) return answer(sel_cancel);
   }
 }
 
@@ -77,5 +81,6 @@ int abort_alert(std::string q, std::string a1, std::string n1, std::string a2, s
     if (BTN_action(96, 31, 100, 0, 1, a2, "-")) return answer(0);
     RUVIDI_event_proc();
     if (wins.win_now != win_abort) return 3;
+    if (app_done) return answer(3);
   }
 }

@@ -76,6 +76,10 @@ void handle_prefs();
 // number, else `old` (logged once per text).
 int prefs_port_from_text(const std::string& text, int old);
 
+// Whether `exe` (the simulator's program in the copy at dest_dir_path) is the file the install
+// set lists, by its MD5 signature; *why gets the reason (translated) when not.
+bool sim_executable_is_genuine(const std::string& exe, std::string* why);
+
 // The first paragraph of the Install Updates screen: time left, rate and number of servers;
 // before any data arrived (a rate of 0) a waiting text without a time.
 std::string install_summary_text(float elapsed, float downloaded_kb, float download_kb, int servers_n);

@@ -276,3 +276,24 @@ TEST_F(FontTest, NumbersInFixedCells) {
 }
 
 }  // namespace
+
+#include <malloc.h>
+
+namespace {
+
+TEST_F(FontTest, MeasuringCachedTextDoesNotAllocate) {
+  const std::string text = "Measuring runs for every label of every frame: \xC3\xA9\xE2\x9C\x93";
+  const unsigned char* b = U(text.c_str());
+  OGL_measure_string(text);
+  const size_t before = mallinfo2().uordblks;
+  float sum = 0;
+  for (int i = 0; i < 1000; ++i) {
+    sum += OGL_measure_string(text);
+    sum += float(OGL_fit_forward(b, b + text.size(), 100) - b);
+    sum += float(OGL_fit_reverse(b, b + text.size(), 100) - b);
+  }
+  EXPECT_EQ(mallinfo2().uordblks, before);
+  EXPECT_GT(sum, 0);
+}
+
+}  // namespace

@@ -204,11 +204,12 @@ class Rig {
     }
     return false;
   }
-  // A click at a point in window units (y upwards from the window's bottom edge).
+  // A click at a point in window units (y upwards from the window's bottom edge). Press and
+  // release in separate frames, as a hand does: a press released within the same frame is lost.
   void click(float x, float y) {
     const int px = (int)x, py = win_h - (int)y;
     run_command("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
-                std::to_string(py) + " && sleep 0.15 && xdotool click 1");
+                std::to_string(py) + " && sleep 0.15 && xdotool mousedown 1 && sleep 0.12 && xdotool mouseup 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   // A click at (x, y) of a sub-window of size vw x vh, which the shell centres in the window.

@@ -36,3 +36,116 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
   EXPECT_EQ(prefs_port_from_text("-5", 3128), 3128);
   EXPECT_EQ(prefs_port_from_text("70000", 80), 80);
 }
+
+#include "../engine/scripted_transport.h"
+#include "engine/install_set.h"
+#include "files/prefs.h"
+#include "support/temp_dir.h"
+#include "wizard/install_globals.h"
+#include "wizard/server_list.h"
+#include "wizard/stg.h"
+
+namespace {
+
+// Search for Updates while the directory downloads: the bar and caption follow the reply.
+TEST(SearchForUpdates, ProgressOfTheDirectoryDownload) {
+  UTL_translate_clear();
+  TempDir tmp("search");
+  ScriptedTransport net;
+  net.root = tmp / "www";
+  net.install();
+  temp_path = tmp / "";
+  stg = stg_class();
+  servers = {{"a.test", "/u/S1/", "A"}};
+  dir_fetch_state = dir_fetch_state_t();
+  struct {
+    bool running;
+    int64_t length, received;
+    float progress;
+    const char* caption;
+  } cases[] = {
+      {false, -1, 0, 0.0f, "0% done"},      // no connection yet: an empty bar
+      {true, -1, 500, -0.01f, "0% done"},   // no length from the server: no bar
+      {true, 0, 0, 1.0f, "100% done"},      // an empty reply: nothing to divide
+      {true, 200, 50, 0.25f, "25% done"},
+  };
+  for (auto& c : cases) {
+    net.script[1] = {c.running ? ScriptedTransport::running : ScriptedTransport::failed};
+    net.length = c.length;
+    net.received = c.received;
+    dir_fetch_state.retry_at = 0;
+    wizard_screen s;
+    net_get_updates(0, s);
+    EXPECT_FLOAT_EQ(s.progress, c.progress) << c.length;
+    EXPECT_NE(s.progress_text.find(c.caption), std::string::npos) << s.progress_text;
+    EXPECT_EQ(s.text.find("I am downloading patch info from a.test."), 0u) << s.text;
+    EXPECT_EQ(s.next_screen, nullptr);
+    EXPECT_EQ(s.back_screen, net_pick_dest);
+  }
+  net.uninstall();
+  servers.clear();
+}
+
+TEST(Finish, OutcomeTextsAndTheStartChoice) {
+  UTL_translate_clear();
+  dest_dir_path = "/copies/V10/";
+  struct {
+    float disk_kb;
+    int error;
+    const char* text;
+    size_t choices;
+  } cases[] = {
+      {0, 0, "This copy of Velorn (/copies/V10/) is already up to date.", 1},
+      {0, 1, "This copy of Velorn (/copies/V10/) is already up to date.", 1},
+      {5, 1, "There were problems updating Velorn.  You can try this updater again using a "
+             "different server.", 0},
+      {5, 0, "I have finished updating /copies/V10/.", 1},
+  };
+  for (auto& c : cases) {
+    stg = stg_class();
+    stg.disk_kb = c.disk_kb;
+    stg.error = c.error;
+    wizard_screen s;
+    EXPECT_EQ(net_done(0, s), 0);
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(s.next_screen, wizard_quit);  // Quit in Continue's place
+    EXPECT_EQ(s.back_screen, nullptr);
+    ASSERT_EQ(s.choice_labels.size(), c.choices);
+    if (c.choices) EXPECT_EQ(s.choice_screens[0], dvd_do_run_sim);
+  }
+  dest_dir_path.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimulatorStart, OnlyTheListedProgramWithItsPublishedSignature) {
+  UTL_translate_clear();
+  TempDir tmp("sim");
+  dest_dir_path = tmp / "copy/";
+  const std::string rel = "Velorn.app/Contents/MacOS/Velorn";
+  run_command("mkdir -p '" + dest_dir_path + "Velorn.app/Contents/MacOS'");
+  write_text_file(dest_dir_path + rel, "#!/bin/sh\necho sim\n");
+  file_version_struct v;
+  v.path = rel;
+  v.sig_want = "5d1ac5cd8a3b5fe1c39b6f8bd62e2a29";  // not the file's signature
+  sim_info = {{v}};
+  std::string why;
+  EXPECT_FALSE(sim_executable_is_genuine(dest_dir_path + rel, &why));
+  EXPECT_NE(why.find("does not match"), std::string::npos) << why;
+
+  std::string out;
+  run_command("md5sum '" + dest_dir_path + rel + "' | cut -c1-32", &out);
+  sim_info[0][0].sig_want = out.substr(0, 32);
+  EXPECT_TRUE(sim_executable_is_genuine(dest_dir_path + rel, &why)) << why;
+
+  sim_info[0][0].path = "Other.app/Contents/MacOS/Other";
+  EXPECT_FALSE(sim_executable_is_genuine(dest_dir_path + rel, &why));
+  EXPECT_NE(why.find("not listed"), std::string::npos) << why;
+  EXPECT_FALSE(sim_executable_is_genuine("/usr/bin/true", &why));
+  sim_info.clear();
+  dest_dir_path.clear();
+}
+
+}  // namespace
