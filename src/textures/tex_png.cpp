@@ -58,7 +58,15 @@ static void my_warning(png_structp png, png_const_charp message) {
   xer.flush();
 }
 
-static png_voidp my_malloc(png_structp, png_alloc_size_t size) { return std::malloc(size); }
+// A chunk's length is the file's word: a damaged length of a few bytes would make the codec ask
+// for up to 2 GB before it finds the data missing. Nothing the codec needs for a picture within
+// the side limit comes near this (the pixels go to our own buffer), so larger requests fail as
+// "out of memory", which the codec turns into an error.
+static const png_alloc_size_t kMaxCodecAlloc = 64 * 1024 * 1024;
+
+static png_voidp my_malloc(png_structp, png_alloc_size_t size) {
+  return size > kMaxCodecAlloc ? nullptr : std::malloc(size);
+}
 
 static void my_free(png_structp, png_voidp p) { std::free(p); }
 
