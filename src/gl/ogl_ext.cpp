@@ -694,7 +694,7 @@ void OGL_extensions::init_extensions() {
     else
       RUVIDI_alert(0, UTL_translate_string(error),
                    UTL_translate_string("First, try updating or re-installing your graphics drivers."),
-                   UTL_translate_string("If this does not help, check your graphics card specifications."),
+                   UTL_translate_string("If this does not help, check what your graphics card supports."),
                    UTL_translate_string("For tech support, email ") + ogl_support_email, t_fatal,
                    k_alert_file, 909);
   }

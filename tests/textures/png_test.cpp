@@ -58,14 +58,14 @@ TEST(PngRead, TransformationCases) {
   TempDir dir("png");
   struct Case {
     const char* name;
-    png_spec spec;
+    png_shape shape;
     int format, alpha_mode;
     uint32_t want_format;
     // Expected bytes of the top-left file pixel (bottom row of the buffer's picture).
     std::vector<int> top_left;
   };
-  auto spec = [](int type, int depth, bool trns = false, bool interlace = false) {
-    png_spec s;
+  auto shape = [](int type, int depth, bool trns = false, bool interlace = false) {
+    png_shape s;
     s.width = 3;
     s.height = 2;
     s.color_type = type;
@@ -74,41 +74,41 @@ TEST(PngRead, TransformationCases) {
     s.interlace = interlace;
     return s;
   };
-  auto zero_sample = [](png_spec s) {
+  auto zero_sample = [](png_shape s) {
     s.sample = [](int x, int y, int c) { return x == 0 && y == 0 ? 0 : (x * 40 + y * 7 + c * 60) & 255; };
     return s;
   };
   std::vector<Case> cases = {
-      {"rgb keeps rgb", spec(PNG_COLOR_TYPE_RGB, 8), GL_RGB, png_alpha_keep, GL_RGB, {0, 60, 120}},
-      {"rgb asked rgba gets filler", spec(PNG_COLOR_TYPE_RGB, 8), GL_RGBA, png_alpha_keep, GL_RGBA,
+      {"rgb keeps rgb", shape(PNG_COLOR_TYPE_RGB, 8), GL_RGB, png_alpha_keep, GL_RGB, {0, 60, 120}},
+      {"rgb asked rgba gets filler", shape(PNG_COLOR_TYPE_RGB, 8), GL_RGBA, png_alpha_keep, GL_RGBA,
        {0, 60, 120, 255}},
-      {"rgba asked rgb drops alpha", spec(PNG_COLOR_TYPE_RGBA, 8), GL_RGB, png_alpha_keep, GL_RGB,
+      {"rgba asked rgb drops alpha", shape(PNG_COLOR_TYPE_RGBA, 8), GL_RGB, png_alpha_keep, GL_RGB,
        {0, 60, 120}},
-      {"rgb + tRNS follows to rgba", zero_sample(spec(PNG_COLOR_TYPE_RGB, 8, true)), GL_RGB,
+      {"rgb + tRNS follows to rgba", zero_sample(shape(PNG_COLOR_TYPE_RGB, 8, true)), GL_RGB,
        png_alpha_follow, GL_RGBA, {0, 0, 0, 0}},
-      {"rgba asked rgba follows without alpha", spec(PNG_COLOR_TYPE_RGB, 8), GL_RGBA,
+      {"rgba asked rgba follows without alpha", shape(PNG_COLOR_TYPE_RGB, 8), GL_RGBA,
        png_alpha_follow, GL_RGB, {0, 60, 120}},
-      {"grey auto gives alpha", spec(PNG_COLOR_TYPE_GRAY, 8), GL_RGB, png_alpha_auto, GL_ALPHA,
+      {"grey auto gives alpha", shape(PNG_COLOR_TYPE_GRAY, 8), GL_RGB, png_alpha_auto, GL_ALPHA,
        {0}},
-      {"rgba auto gives rgba", spec(PNG_COLOR_TYPE_RGBA, 8), GL_RGB, png_alpha_auto, GL_RGBA,
+      {"rgba auto gives rgba", shape(PNG_COLOR_TYPE_RGBA, 8), GL_RGB, png_alpha_auto, GL_RGBA,
        {0, 60, 120, 180}},
-      {"grey asked rgb expands", spec(PNG_COLOR_TYPE_GRAY, 8), GL_RGB, png_alpha_keep, GL_RGB,
+      {"grey asked rgb expands", shape(PNG_COLOR_TYPE_GRAY, 8), GL_RGB, png_alpha_keep, GL_RGB,
        {0, 0, 0}},
-      {"grey+alpha asked alpha", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8), GL_ALPHA, png_alpha_keep,
+      {"grey+alpha asked alpha", shape(PNG_COLOR_TYPE_GRAY_ALPHA, 8), GL_ALPHA, png_alpha_keep,
        GL_ALPHA, {0}},
-      {"16-bit rgba strips to 8", spec(PNG_COLOR_TYPE_RGBA, 16), GL_RGBA, png_alpha_keep, GL_RGBA,
+      {"16-bit rgba strips to 8", shape(PNG_COLOR_TYPE_RGBA, 16), GL_RGBA, png_alpha_keep, GL_RGBA,
        {0, 60, 120, 180}},
-      {"palette expands", spec(PNG_COLOR_TYPE_PALETTE, 8), GL_RGB, png_alpha_keep, GL_RGB,
+      {"palette expands", shape(PNG_COLOR_TYPE_PALETTE, 8), GL_RGB, png_alpha_keep, GL_RGB,
        {0, 0, 0}},
-      {"4-bit grey scales to 8 bits", spec(PNG_COLOR_TYPE_GRAY, 4), GL_ALPHA, png_alpha_keep,
+      {"4-bit grey scales to 8 bits", shape(PNG_COLOR_TYPE_GRAY, 4), GL_ALPHA, png_alpha_keep,
        GL_ALPHA, {0}},
-      {"interlaced rgb", spec(PNG_COLOR_TYPE_RGB, 8, false, true), GL_RGB, png_alpha_keep, GL_RGB,
+      {"interlaced rgb", shape(PNG_COLOR_TYPE_RGB, 8, false, true), GL_RGB, png_alpha_keep, GL_RGB,
        {0, 60, 120}},
-      {"rg keeps red and green", spec(PNG_COLOR_TYPE_RGB, 8), GL_RG, png_alpha_keep, GL_RG,
+      {"rg keeps red and green", shape(PNG_COLOR_TYPE_RGB, 8), GL_RG, png_alpha_keep, GL_RG,
        {0, 60}},
   };
   for (const Case& c : cases) {
-    Decoded d = decode(dir, make_png(c.spec), c.format, c.alpha_mode);
+    Decoded d = decode(dir, make_png(c.shape), c.format, c.alpha_mode);
     ASSERT_EQ(d.ok, 1) << c.name;
     EXPECT_EQ(d.desc.format, c.want_format) << c.name;
     EXPECT_EQ(d.desc.width, 3);
@@ -124,7 +124,7 @@ TEST(PngRead, TransformationCases) {
 
 TEST(PngRead, SixteenBitAndLowDepthValuesScale) {
   TempDir dir("png");
-  png_spec s;
+  png_shape s;
   s.width = 2;
   s.height = 1;
   s.color_type = PNG_COLOR_TYPE_GRAY;
@@ -143,7 +143,7 @@ TEST(PngRead, SixteenBitAndLowDepthValuesScale) {
 
 TEST(PngRead, PowerOfTwoPaddingLaysThePictureBottomLeft) {
   TempDir dir("png");
-  png_spec s;
+  png_shape s;
   s.width = 100;
   s.height = 60;
   s.color_type = PNG_COLOR_TYPE_RGBA;
@@ -167,7 +167,7 @@ TEST(PngRead, PowerOfTwoPaddingLaysThePictureBottomLeft) {
 
 TEST(PngRead, RowsComeBottomFirst) {
   TempDir dir("png");
-  png_spec s;
+  png_shape s;
   s.width = 1;
   s.height = 3;
   s.color_type = PNG_COLOR_TYPE_GRAY;
@@ -180,7 +180,7 @@ TEST(PngRead, GammaCorrectsFromTheFileGammaOrOneOverOnePointEight) {
   TempDir dir("png");
   ASSERT_FLOAT_EQ(colr.gamma, 2.2f);
   auto grey128 = [](double file_gamma) {
-    png_spec s;
+    png_shape s;
     s.width = s.height = 1;
     s.color_type = PNG_COLOR_TYPE_RGB;
     s.gamma = file_gamma;
@@ -220,7 +220,7 @@ TEST(PngRead, OnlyTheFirstNonEmptyCommentGivesTheNormalHint) {
       {{{"Title", "NORMAL_SEPARATE_ALPHA"}}, normal_mode_plain},
   };
   for (const Case& c : cases) {
-    png_spec s;
+    png_shape s;
     s.texts = c.t;
     Decoded d = decode(dir, make_png(s), GL_RGB, png_alpha_keep);
     ASSERT_EQ(d.ok, 1);
@@ -256,7 +256,7 @@ TEST(PngRead, ShortOrForeignDataFailsQuietly) {
 // fails or decodes: never a crash, never a write outside the buffer (run under ASan too).
 TEST(PngRead, DamagedFilesFailWithoutCrashing) {
   TempDir dir("png");
-  png_spec s;
+  png_shape s;
   s.width = 9;
   s.height = 7;
   s.color_type = PNG_COLOR_TYPE_RGBA;
@@ -291,7 +291,7 @@ TEST(PngRead, DamagedFilesFailWithoutCrashing) {
 
 TEST(PngRead, ScratchImageIsNotOverrun) {
   TempDir dir("png");
-  png_spec s;
+  png_shape s;
   s.width = 4096;
   s.height = 1025;  // 4096 x 1025 x 4 bytes is more than the scratch image holds
   s.color_type = PNG_COLOR_TYPE_GRAY;

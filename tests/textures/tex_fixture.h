@@ -42,7 +42,7 @@ inline bytes read_file(const std::string& path) {
 }
 
 // What a fixture PNG holds.
-struct png_spec {
+struct png_shape {
   int width = 2, height = 2;
   int color_type = PNG_COLOR_TYPE_RGB;
   int bit_depth = 8;
@@ -70,7 +70,7 @@ inline int channels_of(int color_type) {
   }
 }
 
-inline bytes make_png(const png_spec& s) {
+inline bytes make_png(const png_shape& s) {
   bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

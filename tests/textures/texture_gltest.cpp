@@ -95,7 +95,7 @@ GLint bound_name() {
 
 // An RGBA PNG of w x h whose pixel (x, y) (y from the top of the file) is r = x, g = y.
 bytes ramp_png(int w, int h) {
-  png_spec s;
+  png_shape s;
   s.width = w;
   s.height = h;
   s.color_type = PNG_COLOR_TYPE_RGBA;
@@ -267,7 +267,7 @@ TEST(TextureLoad, MipmapsFromTheDriverOrByHalving) {
 TEST(TextureLoad, ReloadOfTheSameSizeKeepsTheName) {
   TempDir dir("texgl");
   write_file(dir / "a.png", ramp_png(16, 16));
-  png_spec s;
+  png_shape s;
   s.width = s.height = 16;
   s.color_type = PNG_COLOR_TYPE_RGBA;
   s.gamma = 1 / 2.2;
