@@ -47,7 +47,7 @@ class RealProgram : public ::testing::Test {
   // Starts the program; its exit status goes to status.txt when it ends.
   void start(const std::string& args) {
     ASSERT_EQ(run_command("('" + exe_ + "' " + args + " >'" + (dir_ / "out.txt") + "' 2>&1; echo $? >'" +
-                          (dir_ / "status.txt") + "') & echo $! >'" + (dir_ / "pid.txt") + "'"),
+                          (dir_ / "status.txt") + "') </dev/null >/dev/null 2>&1 & echo $! >'" + (dir_ / "pid.txt") + "'"),
               0);
     pid_ = trim(read_text_file(dir_ / "pid.txt"));
   }

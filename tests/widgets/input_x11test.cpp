@@ -7,6 +7,7 @@
 #include "gl/draw.h"
 #include "shell/app.h"
 #include "shell/event.h"
+#include "shell/mbar.h"
 #include "x11_rig.h"
 
 namespace {
@@ -47,11 +48,14 @@ TEST_F(WidgetInputTest, ClicksAndKeysReachTheWidgets) {
                 widget_click(win, 100, 250 + 3) + "; sleep 0.3; " +
                 widget_click(win, list_x, list_y + 3) + "; sleep 0.5; " + shot("input_popup") +
                 "; " + widget_click(win, list_x, list_y + 3 - 24) + "; sleep 0.3; " +
-                widget_click(win, 110, 203) + "; sleep 0.3; xdotool type --delay 100 'h\xC3\xA9llo'; "
+                widget_click(win, 110, 203) +
+                // A key that types the accent of its own: xdotool would otherwise remap a spare
+                // key for the moment of the press, and the release can race the remapping back.
+                "; xmodmap -e 'keycode 250 = eacute Eacute'; sleep 0.3; xdotool type --delay 100 'h\xC3\xA9llo'; "
                 "sleep 0.3; xdotool key --delay 100 BackSpace Left Left; xdotool type --delay 100 X; "
                 "sleep 0.5; " + shot("input_done"));
   WallClock clock(20);
-  while (clock.running() && !(presses == 1 && ticked && os == 2 && text == "h\xC3\xA9lXl")) {
+  while (clock.running() && !(presses == 1 && ticked && os == 2 && text == "h\xC3\xA9Xll")) {
     OGL_plot_back_col();
     BTN_fillwin(1, 24);
     if (BTN_action(100, 300, 100, 0, 1, "Press me", "-")) ++presses;
@@ -64,7 +68,7 @@ TEST_F(WidgetInputTest, ClicksAndKeysReachTheWidgets) {
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(ticked, 1);
   EXPECT_EQ(os, 2);
-  EXPECT_EQ(text, "h\xC3\xA9lXl");
+  EXPECT_EQ(text, "h\xC3\xA9Xll");
 }
 
 TEST_F(WidgetInputTest, ModifiedFileQuestionAnswersWhatIsClicked) {
