@@ -30,7 +30,7 @@ void expect_copy_is_release_two(Rig& r, const std::string& except) {
 }
 
 int count_requests(Rig& r, const std::string& what) {
-  std::string log = read_text_file(r.srv.access_log());
+  std::string log = r.srv.access_log();
   int n = 0;
   for (size_t p = log.find(what); p != std::string::npos; p = log.find(what, p + 1)) ++n;
   return n;
@@ -81,13 +81,19 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
   EXPECT_TRUE(file_has(r.dir + "/sim-started.txt", "started")) << read_text_file(r.log);
   EXPECT_TRUE(file_has(r.log, "Launching: "));
 
-  // Second run: this time replace it; the copy is then release two throughout.
+  // Second run: the copy is release two but for the file the user kept, so nothing is fetched
+  // and the wizard goes straight to Finish without asking again.
   r.window.clear();
   ASSERT_TRUE(r.start({"--lang=en"})) << read_text_file(r.log);
-  walk_to_the_question(r, "en-again");
-  answer_replace(r);
-  ASSERT_TRUE(r.wait_log("Finish: I have finished updating", 120)) << read_text_file(r.log);
-  expect_copy_is_release_two(r, "");
+  ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Pick Destination"));
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Finish: This copy of Velorn (" + r.copy + ") is already up to date.", 90))
+      << read_text_file(r.log);
+  r.shot("en-8-already-up-to-date");
+  EXPECT_EQ(read_text_file(r.copy + "Resources/settings.txt"), mine);
+  EXPECT_EQ(read_text_file(r.log).find("File: "), std::string::npos);
   click_continue(r);  // Quit in Continue's place
   ASSERT_TRUE(r.wait_exit(20));
   EXPECT_EQ(r.status, 0);
@@ -96,8 +102,9 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
 TEST(WebUpdateE2E, OneServerFailingHalfItsRequestsStillGivesReleaseTwo) {
   Rig r("flaky");
   ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"},
-                        "set $velorn_fail \"$host:$connection_requests\";\n"
-                        "if ($velorn_fail ~ \"^mirror-a\\.test:[0-9]*[02468]$\") { return 500; }\n"));
+                        // Half of mirror A's replies, by the request's random id, fail.
+                        "set $velorn_fail \"$host:$request_id\";\n"
+                        "if ($velorn_fail ~ \"^mirror-a\\.test:.*[0-7]$\") { return 500; }\n"));
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
   click_continue(r);  // with -path straight to Search for Updates
