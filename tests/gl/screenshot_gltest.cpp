@@ -104,6 +104,13 @@ TEST_F(Screenshot, WritesNumberedPngsThatHoldTheWindowsPixels) {
   EXPECT_FALSE(exists("V-System_3.png"));
   EXPECT_EQ(int(scratch_array[0]), 255);
   EXPECT_EQ(int(scratch_array[1]), 0);
+
+  // A capture that cannot be written (an empty drawable) leaves no claimed file behind.
+  const int saved_w = wins.x_res_now;
+  wins.x_res_now = 0;
+  OGL_screenshot(1);
+  wins.x_res_now = saved_w;
+  EXPECT_FALSE(exists("V-System_3.png"));
 }
 
 TEST_F(Screenshot, WideDrawableIsCapturedFromItsCentre) {
