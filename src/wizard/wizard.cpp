@@ -13,6 +13,7 @@
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"
+#include "wizard/test_hooks.h"
 
 // ---------------------------------------------------------------- globals and hooks
 wizard_func g_wizard = net_start;
@@ -91,6 +92,7 @@ const char* screen_log_name(wizard_func f) {
 
 void APP_update() {
   static wizard_func last = nullptr;
+  wiz_apply_test_hooks();  // test runs only: see test_hooks.h
   colr.col_assign(113, 1, 1, 1);
   const float sw = (float)wins.x_res_now, sh = (float)wins.y_res_now;
   OGL_2dquad(TEX_BACKGROUND, 113, 1, 0, 0, 0, 0, 0, sh, 0, sh / 1024, sw, sh, sw / 1024, sh / 1024,
