@@ -16,6 +16,7 @@
 #include "wizard/disc_menu.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
+#include "wizard/test_hooks.h"
 
 // ---------------------------------------------------------------- globals and hooks
 wizard_func g_wizard = net_start;
@@ -100,6 +101,7 @@ const char* screen_log_name(wizard_func f) {
 
 void APP_update() {
   static wizard_func last = nullptr;
+  wiz_apply_test_hooks();  // test runs only: see test_hooks.h
   colr.col_assign(113, 1, 1, 1);
   const float sw = (float)wins.x_res_now, sh = (float)wins.y_res_now;
   OGL_2dquad(TEX_BACKGROUND, 113, 1, 0, 0, 0, 0, 0, sh, 0, sh / 1024, sw, sh, sw / 1024, sh / 1024,
