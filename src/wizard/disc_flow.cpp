@@ -74,6 +74,12 @@ bool install_folder_name_ok(const std::string& name) {
 install_dest_t install_dest_for(const std::string& parent, const std::string& name,
                                 const std::string& desktop) {
   install_dest_t d;
+  if (parent.empty() || parent[0] != '/') {
+    // No Desktop could be found: a relative folder would be made wherever the program runs.
+    d.dest = parent;
+    d.text = tr("Please pick the folder to install into with Change Destination.");
+    return d;
+  }
   if (name.empty()) {
     d.dest = parent;
     d.text = tr("Please pick a name for your Velorn 10 installation...");

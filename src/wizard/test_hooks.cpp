@@ -8,6 +8,7 @@
 
 #include "runtime/globals.h"
 #include "wizard/demo.h"
+#include "wizard/disc_menu.h"
 #include "wizard/disc_flow.h"
 #include "wizard/disc_switch.h"
 #include "wizard/eula.h"
@@ -22,6 +23,7 @@ const struct {
     {"net_start", net_start},
     {"demo_start", demo_start},
     {"dvd_pick_install", dvd_pick_install},
+    {"dvd_start", dvd_start},
 };
 
 std::string read_whole(const std::string& path) {

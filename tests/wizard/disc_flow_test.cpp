@@ -58,6 +58,7 @@ TEST(InstallDestination, TextsAndWhetherContinueLeadsOn) {
        "I will create the folder 'New' inside the folder '" + desk +
            "'.\n\n(The folder New will appear on your desktop.)"},
       {"/", "New", true, "/New/", "I will create the folder 'New' inside the folder '/'."},
+      {"", "New", false, "", "Please pick the folder to install into with Change Destination."},
       {desk + "Taken/", "Velorn 10 Demo", true, desk + "Taken/Velorn 10 Demo/",
        "I will create the folder 'Velorn 10 Demo' inside the folder '" + desk + "Taken/'."},
   };
