@@ -31,6 +31,18 @@ TEST(FlowScreens, LicenceScreen) {
     ASSERT_TRUE(widget_save_screen(dir + "/license_" + std::to_string(accepted) + ".png"));
     OGL_sbuff();
   }
+  // The wheel over the box scrolls to the licence's end, and no further.
+  mnw.mouse_x = 400;
+  mnw.mouse_y = 300;
+  for (int i = 0; i < 3; ++i) {
+    wins.start_win(0);
+    BTN_begin_focus_ring();
+    mnw.wheel_clicks = -40;
+    APP_update();
+  }
+  EXPECT_EQ(mnw.wheel_clicks, 0);  // taken by the box
+  ASSERT_TRUE(widget_save_screen(dir + "/license_end.png"));
+  OGL_sbuff();
   g_wizard = net_start;
 }
 
