@@ -10,6 +10,7 @@
 #include "wizard/demo.h"
 #include "wizard/disc_menu.h"
 #include "wizard/disc_flow.h"
+#include "wizard/disc_menu.h"
 #include "wizard/disc_switch.h"
 #include "wizard/eula.h"
 

@@ -13,6 +13,9 @@
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"
+#include "wizard/disc_menu.h"
+#include "wizard/repair.h"
+#include "wizard/scenery.h"
 #include "wizard/test_hooks.h"
 
 // ---------------------------------------------------------------- globals and hooks
@@ -84,7 +87,13 @@ const char* screen_log_name(wizard_func f) {
   } names[] = {{net_start, "Welcome"},           {net_pick_dest, "Pick Destination"},
                {net_get_updates, "Search for Updates"}, {net_check_disk, "Check Disk Space"},
                {net_run_patch, "Install Updates"}, {net_done, "Finish"},
-               {dvd_do_run_sim, "Start the simulator"}, {wizard_quit, "Quit"}};
+               {dvd_do_run_sim, "Start the simulator"}, {wizard_quit, "Quit"},
+               {dvd_start, "Disc menu"},             {dvd_pick_run_sim, "Run Velorn"},
+               {dvd_pick_repair, "Repair: Select Velorn"}, {dvd_scan_repair, "Repair: Scan"},
+               {dvd_confirm_repair, "Repair: Confirm"}, {dvd_install_repair, "Repair: Install"},
+               {dvd_done_repair, "Repair: Finish"},  {dvd_pick_scenery, "Scenery: Select Velorn"},
+               {dvd_scan_scenery, "Scenery: Scan"},  {dvd_edit_scenery, "Scenery: Map"},
+               {dvd_install_scenery, "Scenery: Install"}, {dvd_done_scenery, "Scenery: Finish"}};
   for (const auto& n : names)
     if (n.f == f) return n.name;
   return nullptr;
