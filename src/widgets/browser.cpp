@@ -59,7 +59,10 @@ int level = 0;
 std::string old_path, comment;
 
 void list_folder(BTN_opensave_state* s) {
-  opensave_getitems(s->folder, s->file_type, s->names, s->types);
+  // The root is the current folder; the empty path opens nothing on its own.
+  const bool on_disk = s->file_type != 22 && s->file_type != 23;
+  opensave_getitems(s->folder.empty() && on_disk ? std::string("./") : s->folder, s->file_type,
+                    s->names, s->types);
 }
 
 }  // namespace
@@ -308,8 +311,14 @@ int BTN_select_path_stl(float x, float y, int open_save, int file_type, std::str
   BTN_util_draw_label(x + width + 6, y, 2, right, 0);
   BTN_util_element(x - 17, y + 3, 221, 146, 13, 13, 61);  // folder button, s 208..234, t 133..159
 
-  std::string shown = (file_type == 22 || file_type == 23) ? *path : BTN_path_leaf(*path);
-  if (shown.size() > 1 && shown.back() == '/') shown.clear();
+  // Command paths show whole, even when they end in "/"; a folder's leaf shows nothing.
+  std::string shown;
+  if (file_type == 22 || file_type == 23) {
+    shown = *path;
+  } else {
+    shown = BTN_path_leaf(*path);
+    if (shown.size() > 1 && shown.back() == '/') shown.clear();
+  }
   if (BTN_enterstring(x, y, &shown, maxlen, "", width, grab)) *path = shown;
 
   const float mx = WID_mouse_x(), my = WID_mouse_y();
