@@ -33,6 +33,9 @@
 namespace {
 
 enum { form_open = 998, form_save = 999, kEntries = 300 };
+// Texts on the path and preview panels: the skin draws those panels as the dark card of the
+// start-up screen, where only the light slot reads well.
+const int kCardText = 61;
 
 struct type_row {
   const char* start;   // start folder below the output folder; null: the root
@@ -196,7 +199,7 @@ void stand_io_dialog(int open_save, int file_type, std::string path) {
   }
   if (file_type == 8 && path.find(".fdr") != std::string::npos) {
     if (path != old_path) comment = BTN_fdr_comment(path);
-    if (!comment.empty()) OGL_string(56, 341, 270, comment, 200, 0, 0);
+    if (!comment.empty()) OGL_string(kCardText, 341, 270, comment, 200, 0, 0);
   }
   old_path = path;
 }
@@ -240,7 +243,7 @@ int BTN_opensave_pass(BTN_opensave_state* s, std::string* path) {
 
   const BTN_staircase stairs = BTN_opensave_staircase(s->folder);
   for (size_t d = 0; d < stairs.components.size(); ++d)
-    OGL_string(56, 20 + 10 * float(d + 1), 415 - 10 * float(d + 1), stairs.components[d], 9999,
+    OGL_string(kCardText, 20 + 10 * float(d + 1), 415 - 10 * float(d + 1), stairs.components[d], 9999,
                0, 0);
   level = BTN_opensave_level(stairs, s->folder, level);
 
