@@ -222,11 +222,20 @@ void BTN_opensave_begin(BTN_opensave_state* s, int open_save, int file_type,
   WID_start_win(open_save);
 }
 
+namespace {
+// Leaves the browser: back to the window it was called from. The Return, Escape or Delete that
+// ended it is taken here, so the caller does not act on it again in the same frame.
+void leave(const BTN_opensave_state* s) {
+  WID_clear_key_hits();
+  WID_start_win(s->return_window);
+}
+}  // namespace
+
 int BTN_opensave_pass(BTN_opensave_state* s, std::string* path) {
   if (WID_win_now() != s->open_save) return 0;
   // A program that is finishing (its window closed) leaves the browser as Cancel does.
   if (WID_app_done()) {
-    WID_start_win(s->return_window);
+    leave(s);
     return 0;
   }
   const bool save = s->open_save == form_save;
@@ -253,7 +262,7 @@ int BTN_opensave_pass(BTN_opensave_state* s, std::string* path) {
   else
     act = BTN_action(280, 18, 0, 0, 1, UTL_translate_string("Open"), "-");
   if (BTN_action(33, 18, 0, 0, 1, UTL_translate_string("Cancel"), "-") || WID_escape_hit()) {
-    WID_start_win(s->return_window);
+    leave(s);
     return 0;
   }
 
@@ -265,7 +274,7 @@ int BTN_opensave_pass(BTN_opensave_state* s, std::string* path) {
 
   if (save && (act || WID_return_hit()) && !s->name.empty()) {
     *path = s->folder + BTN_opensave_finish_name(s->name, s->file_type);
-    WID_start_win(s->return_window);
+    leave(s);
     return 1;
   }
   if (dbl || (!save && WID_return_hit()) || (!save && act)) {
@@ -276,7 +285,7 @@ int BTN_opensave_pass(BTN_opensave_state* s, std::string* path) {
         s->selection = int(s->names.size()) / 2;
       } else if (!save) {
         *path = s->folder + s->names[size_t(s->selection)];
-        WID_start_win(s->return_window);
+        leave(s);
         return 1;
       }
     }

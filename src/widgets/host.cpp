@@ -79,6 +79,7 @@ int WID_app_done() { return app_done; }
 int WID_return_hit() { return return_hit; }
 int WID_escape_hit() { return escape_hit; }
 int WID_delete_hit() { return delete_hit; }
+void WID_clear_key_hits() { return_hit = escape_hit = delete_hit = 0; }
 float WID_org_x() { return wins.org_x; }
 float WID_org_y() { return wins.org_y; }
 float WID_win_dx() { return wins.win_dx; }

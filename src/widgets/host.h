@@ -28,6 +28,7 @@ int WID_app_done();          // the program is finishing
 int WID_return_hit();        // Return, Escape, Delete went to no widget in this pass
 int WID_escape_hit();
 int WID_delete_hit();
+void WID_clear_key_hits();  // a window that acted on them takes them for itself
 float WID_org_x();
 float WID_org_y();
 float WID_win_dx();

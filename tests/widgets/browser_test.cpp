@@ -155,7 +155,9 @@ TEST_F(BrowserTest, OpenFormReturnEntersFoldersAndPicksFiles) {
   // Return on a file picks it and switches back.
   s.selection = 4;
   return_hit = 1;
-  EXPECT_EQ(pass(), 1);
+  frame();
+  EXPECT_EQ(BTN_opensave_pass(&s, &path), 1);
+  EXPECT_EQ(return_hit, 0);  // taken: the caller does not act on it again in this frame
   EXPECT_EQ(path, root + "p2.ACF");
   EXPECT_EQ(wins.win_now, 0);
   // The pick touched nothing on disk.
