@@ -13,6 +13,7 @@
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"
+#include "widgets/slider.h"
 
 int accept_eula = 0;
 
@@ -66,7 +67,7 @@ int see_eula(int first, wizard_screen& s) {
   s.text = UTL_translate_string(
       "Please read the following license agreement. Scroll down to see all of it.");
 
-  // The mouse wheel scrolls while the pointer is over the box, three lines a step.
+  // The mouse wheel scrolls while the pointer is over the box or its slider, three lines a step.
   const bool over = mnw.mouse_x >= kBoxX && mnw.mouse_x <= kBoxX + kBoxW + 24 &&
                     mnw.mouse_y >= kBoxY && mnw.mouse_y <= kBoxY + kBoxH;
   if (over && mnw.wheel_clicks != 0) {
@@ -85,6 +86,10 @@ int see_eula(int first, wizard_screen& s) {
   const int lines = (int)((top - after) / kLine + 0.5f);
   const int visible = (int)((kBoxH - 8) / kLine);
   max_scroll = std::max(0, lines - visible);
+
+  // The slider beside the box: its top is the licence's start. It scrolls by lines (arrows),
+  // ten lines (track) or follows a drag.
+  BTN_vert_slider(0, kBoxX + kBoxW + 12, kBoxY + 20, kBoxY + kBoxH - 20, 0, max_scroll, &scroll);
 
   BTN_bool(250, 168, &accept_eula,
            UTL_translate_string("|I have read and I accept the terms of this license agreement."),

@@ -8,6 +8,7 @@
 
 #include "runtime/globals.h"
 #include "wizard/demo.h"
+#include "wizard/disc_menu.h"
 #include "wizard/disc_flow.h"
 #include "wizard/disc_menu.h"
 #include "wizard/disc_switch.h"

@@ -78,7 +78,8 @@ int interface_rect(float x, float y, int kind, int align, int* width_out, int en
 
 // ---------------------------------------------------------------- APP_update
 namespace {
-// The log names a screen as it is entered, so that a run can be followed in the log.
+// The log names a screen as it is entered, so that a run can be followed in the log; null for
+// a screen of another flow.
 const char* screen_log_name(wizard_func f) {
   static const struct {
     wizard_func f;
@@ -95,7 +96,7 @@ const char* screen_log_name(wizard_func f) {
                {dvd_install_scenery, "Scenery: Install"}, {dvd_done_scenery, "Scenery: Finish"}};
   for (const auto& n : names)
     if (n.f == f) return n.name;
-  return "another screen";
+  return nullptr;
 }
 }  // namespace
 
@@ -122,7 +123,9 @@ void APP_update() {
   const int result = current(first, s);
   last = current;
   if (first) {
-    xer << "Wizard screen: " << screen_log_name(current) << "\n";
+    // Screens of the other flows go by their title.
+    const char* name = screen_log_name(current);
+    xer << "Wizard screen: " << (name ? name : s.title.c_str()) << "\n";
     xer.flush();
   }
 
