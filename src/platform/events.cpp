@@ -128,6 +128,13 @@ void PLAT_events_discard() {
 
 bool PLAT_mouse_in_window(void* window, int* x, int* y) {
   if (!window || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  // While the pointer is over the window (or held captured by a drag), the window's own motion
+  // events know where it is. The global state is a cache that X refreshes only on raw device
+  // motion, so a pointer moved by warping (as test input does) would stay where it was.
+  if (SDL_GetMouseFocus() == (SDL_Window*)window) {
+    SDL_GetMouseState(x, y);
+    return true;
+  }
   int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition((SDL_Window*)window, &wx, &wy);

@@ -1,6 +1,8 @@
 // The repair flow and the pass screen it shares with the scenery flow; see repair.h.
 #include "wizard/repair.h"
 
+#include <cstdio>
+
 #include "engine/checksum.h"
 #include "engine/choose.h"
 #include "engine/disc_install.h"
@@ -53,7 +55,9 @@ int count_files_to_install() {
 int disc_pass_frame(const disc_pass_t& p, wizard_screen& s) {
   if (!*p.running) {
     *p.index = 0;
-    xer << "Starting install at " << (double)xtim_class::microsecs() / 1000000.0 << "\n";
+    char secs[64];
+    std::snprintf(secs, sizeof secs, "%f", (double)xtim_class::microsecs() / 1000000.0);
+    xer << "Starting install at " << secs << "\n";
     xer.flush();
     if (choose_files() == 0 || make_dirs() != 0) {
       s.next_screen = p.fail_back;
@@ -62,24 +66,27 @@ int disc_pass_frame(const disc_pass_t& p, wizard_screen& s) {
     delete_files();
     *p.running = 1;
     num_install_errors = 0;
+    disc_switch_new_pass();
   }
   s.title = tr(p.title);
   s.quit_check = kill_pass;
-  const int r = install_files(*p.index, current_disk);
-  switch (r) {
-    case 0: {
-      s.back_screen = p.go_back;
-      s.text = UTL_string_sub(tr(p.text), dest_dir_path);
-      const int i = *p.index;
-      if (i >= 0 && i < (int)sim_info.size()) {
-        s.progress = sim_info[i].back().progress;
-        s.progress_text = UTL_string_sub(tr(p.caption), sim_info[i].back().path);
-      } else {
-        s.progress = 1.0f;
-        s.progress_text = tr(p.finishing);
-      }
-      return 0;
+  // What the screen shows while the pass runs (also on the frame an error was answered).
+  auto show_progress = [&p, &s] {
+    s.back_screen = p.go_back;
+    s.text = UTL_string_sub(tr(p.text), dest_dir_path);
+    const int i = *p.index;
+    if (i >= 0 && i < (int)sim_info.size()) {
+      s.progress = sim_info[i].back().progress;
+      s.progress_text = UTL_string_sub(tr(p.caption), sim_info[i].back().path);
+    } else {
+      s.progress = 1.0f;
+      s.progress_text = tr(p.finishing);
     }
+  };
+  switch (install_files(*p.index, current_disk)) {
+    case 0:
+      show_progress();
+      return 0;
     case 1:
       *p.running = 0;
       s.next_screen = p.done;
@@ -92,7 +99,10 @@ int disc_pass_frame(const disc_pass_t& p, wizard_screen& s) {
       ++num_install_errors;
       const int answer = UTIL_cancel_install(tr(p.message), tr(p.advice), tr(p.label1),
                                              tr(p.text1), tr(p.label2), tr(p.text2));
-      if (answer == 0) return 0;
+      if (answer == 0) {
+        show_progress();
+        return 0;
+      }
       install_files_kill();
       *p.running = 0;
       s.next_screen = p.done;

@@ -133,4 +133,20 @@ TEST_F(RepairFlow, FailedFileAsksAndStopEndsTheRepairWithErrors) {
   num_install_errors = 0;
 }
 
+TEST_F(RepairFlow, ContinueAfterAFailedFileRepairsTheRest) {
+  // The airfoil comes before the weapon in the set: the pass must go on past its failure.
+  unlink((copy + "Weapons/missile.wpn").c_str());
+  unlink((copy + "Airfoils/naca 0012.afl").c_str());
+  write_text_file(disc + "/Velorn 10/Airfoils/naca 0012.afl.zip", "not an archive");
+  abort_alert_source = [](const std::string&) { return 0; };  // Continue
+  wizard_screen s = scan_and_repair();
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(s.next_screen, dvd_done_repair);
+  EXPECT_EQ(num_install_errors, 1);
+  EXPECT_FALSE(exists(copy + "Airfoils/naca 0012.afl"));
+  EXPECT_EQ(read_text_file(copy + "Weapons/missile.wpn"),
+            read_text_file(master + "/Weapons/missile.wpn"));
+  num_install_errors = 0;
+}
+
 }  // namespace
