@@ -128,6 +128,13 @@ void PLAT_events_discard() {
 
 bool PLAT_mouse_in_window(void* window, int* x, int* y) {
   if (!window || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  // While a button is held over the window (which then captures the pointer), the position its
+  // own motion events gave: the server's global state is cached from raw input and goes stale
+  // during a drag, so a held knob would stop following the pointer.
+  if (SDL_GetMouseFocus() == (SDL_Window*)window && SDL_GetMouseState(nullptr, nullptr) != 0) {
+    SDL_GetMouseState(x, y);
+    return true;
+  }
   int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition((SDL_Window*)window, &wx, &wy);
