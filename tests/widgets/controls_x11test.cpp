@@ -1,0 +1,292 @@
+// Sliders, the list with search and the open/save browser driven by real X input: xdotool moves,
+// presses and types into the program's window while the shell's own event pass runs. Each case
+// runs as a child on a private Xvfb screen, so no other test's window can take the pointer or
+// the keyboard. Screenshots go to widget_screens/ in the build folder.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gl/background.h"
+#include "platform/window.h"
+#include "shell/cons.h"
+#include "shell/event.h"
+#include "support/temp_dir.h"
+#include "x11_rig.h"
+
+namespace {
+
+bool is_child() { return std::getenv("VELORN_PRIVATE_SCREEN_CHILD") != nullptr; }
+
+// Runs this program's tests matching `filter` as a child on a private Xvfb screen; gives back
+// the child's exit status and output.
+int run_on_private_screen(const std::string& filter, std::string* out) {
+  const std::string dir = make_temp_dir("controls-screen");
+  const std::string disp_file = dir + "/display";
+  const pid_t xvfb = fork();
+  if (xvfb < 0) return -1;
+  if (xvfb == 0) {
+    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 3);
+    const int null_fd = ::open("/dev/null", O_WRONLY);
+    dup2(null_fd, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           (char*)nullptr);
+    _exit(127);
+  }
+  std::string display;
+  for (int i = 0; i < 100 && display.empty(); ++i) {
+    usleep(100 * 1000);
+    display = read_text_file(disp_file);
+    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
+      display.pop_back();
+  }
+  int rc = -1;
+  if (!display.empty()) {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      self[n] = 0;
+      rc = run_command("DISPLAY=:" + display + " VELORN_PRIVATE_SCREEN_CHILD=1 '" +
+                           std::string(self) + "' --gtest_filter=" + filter + " 2>&1",
+                       out);
+    }
+  } else {
+    *out = "Xvfb did not start";
+  }
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  run_command("rm -rf '" + dir + "'");
+  return rc;
+}
+
+std::string screens_dir() {
+  const std::string dir = std::string(VELORN_BINARY_DIR) + "/widget_screens";
+  run_command("mkdir -p '" + dir + "'");
+  return dir;
+}
+
+// The window under xdotool: started once per child, found by a title of its own; its content's
+// top left corner on the screen.
+std::string window;
+int window_left = 0, window_top = 0;
+void start_window() {
+  ASSERT_TRUE(widget_gl_start(1024, 768));
+  const std::string title = "velorn-controls-" + std::to_string(getpid());
+  PLAT_window_set_title(cons.win[0], title);
+  std::string out;
+  run_command("xdotool search --sync --name '^" + title + "$' | head -n 1", &out);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  ASSERT_FALSE(out.empty());
+  window = out;
+  PLAT_window_get_content(cons.win[0], &window_left, &window_top, nullptr, nullptr);
+  wins.start_win(0);
+}
+
+// A pointer move to view point (x, y), in screen pixels: the shell reads the pointer from the
+// server's global state, which follows real (XTEST) motion but not a warp into a window.
+std::string move_to(float x, float y) {
+  const int px = window_left + int(wins.org_x + x);
+  const int py = window_top + int(wins.y_res_now - (wins.org_y + y));
+  return "xdotool mousemove " + std::to_string(px) + " " + std::to_string(py);
+}
+// A press and a release with a pause between them, so that they arrive in separate passes.
+std::string press_at(float x, float y) {
+  return move_to(x, y) +
+         " && sleep 0.2 && xdotool mousedown 1 && sleep 0.4 && xdotool mouseup 1 && sleep 0.3";
+}
+std::string keys(const std::string& names) {
+  return "xdotool key --window " + window + " --delay 80 " + names + " && sleep 0.2";
+}
+
+// Passes of the shell until done() holds (checked after each pass) or the time is up.
+bool run_until(const std::function<bool()>& done, double seconds = 15) {
+  WallClock clock(seconds);
+  while (clock.running()) {
+    RUVIDI_event_proc();
+    if (done()) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- sliders and the list
+
+std::vector<std::string> planes = {
+    "Aerobat",   "Baron 58",    "Beaver",   "Bell 206",   "Bonanza",    "Caravan",   "Cessna 172",
+    "Cherokee",  "Citation",    "Cub",      "Dash 8",     "Decathlon",  "Extra 300", "Glider",
+    "Goose",     "Husky",       "Jetranger", "King Air",  "Kitfox",     "Lancair",   "Mooney",
+    "Navajo",    "Otter",       "Pilatus",  "Pitts",      "Seneca",     "Skyhawk",   "Stinson",
+    "Super Cub", "Tiger Moth",  "Tomahawk", "Twin Otter", "Warrior",    "Yak 52",    "Zlin"};
+int list_centre = 10, list_selection = 10;
+int slider_value = 0, slider_grab = 0;
+std::string shot;  // when set, the next drawn frame is saved there
+
+void controls_update() {
+  OGL_plot_back_col();
+  BTN_fillwin(1, 24);
+  BTN_list_and_search(0, 40, 450, 0, 0, &list_centre, &list_selection, 0, int(planes.size()) - 1,
+                      nullptr, "", BTN_name_from_vector, &planes, nullptr, nullptr, nullptr,
+                      nullptr);
+  slider_grab = BTN_vert_slider(1, 450, 300, 600, 0, 100, &slider_value);
+  OGL_string(52, 480, 450, "value " + std::to_string(slider_value), 9999, 0, 0);
+  if (!shot.empty()) {
+    widget_save_screen(shot);
+    shot.clear();
+  }
+}
+
+TEST(ControlsChild, DragScrollAndTypeAhead) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  start_window();
+  APP_update_hook = controls_update;
+  run_until([] { return false; }, 0.5);  // the window settles
+
+  // Drag the knob (value 0: at the top, y 590) down past the bottom end of its run.
+  widget_script(move_to(450, 590) + " && sleep 0.2 && xdotool mousedown 1 && sleep 0.2 && " +
+                move_to(452, 480) + " && sleep 0.2 && " + move_to(455, 400) +
+                " && sleep 0.2 && " + move_to(470, 280) + " && sleep 0.3 && xdotool mouseup 1");
+  EXPECT_TRUE(run_until([] { return slider_grab == 1; }));
+  EXPECT_TRUE(run_until([] { return slider_value == 100 && slider_grab == 0; }))
+      << "value " << slider_value;
+
+  // Three wheel steps toward the user over the list show later items.
+  widget_script(move_to(150, 450) + " && sleep 0.2 && xdotool click --repeat 3 --delay 120 5");
+  EXPECT_TRUE(run_until([] { return list_centre == 13; })) << "centre " << list_centre;
+
+  // A click on the middle row selects it and focuses the list; typing searches the names.
+  // A busy display may lose a burst of synthetic input: the click and the keys are then sent
+  // again (a second later, so that the search starts anew), at most three times.
+  bool found = false;
+  for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+    widget_script(press_at(150, 450) + " && " + keys("k i"));
+    found = run_until([] { return list_selection == 17; }, 8);
+  }
+  EXPECT_TRUE(found) << "selection " << list_selection;
+  EXPECT_EQ(planes[size_t(list_selection)], "King Air");
+  // Down moves on from the found row.
+  widget_script(keys("Down Down"));
+  EXPECT_TRUE(run_until([] { return list_selection == 19; })) << "selection " << list_selection;
+  shot = screens_dir() + "/x11_controls.png";
+  run_until([] { return shot.empty(); }, 5);
+  APP_update_hook = nullptr;
+}
+
+// ---------------------------------------------------------------- the browser
+
+struct Browser {
+  BTN_opensave_state s;
+  std::string path = "untouched";
+  int result = -1;
+  // Begins the browser; then passes run through step().
+  void begin(int form, int type, const std::string& start) {
+    BTN_opensave_begin(&s, form, type, start);
+    result = -1;
+  }
+  // One pass of the browser and the shell, as BTN_opensave runs them; `shot` saves the frame.
+  bool step(const std::string& shot_to = "") {
+    if (result >= 0) return true;
+    result = BTN_opensave_pass(&s, &path);
+    if (result >= 0) return true;
+    if (!shot_to.empty()) widget_save_screen(shot_to);
+    RUVIDI_event_proc();
+    return false;
+  }
+  bool run_until(const std::function<bool()>& done, double seconds = 15) {
+    WallClock clock(seconds);
+    while (clock.running()) {
+      step();
+      if (done()) return true;
+    }
+    return false;
+  }
+  // Sends the input (made when each attempt starts) until done() holds: a busy display may lose
+  // a burst of synthetic input, so it is sent again, at most three times.
+  bool send_until(const std::function<std::string()>& input, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      widget_script(input());
+      if (run_until(done, 8)) return true;
+    }
+    return false;
+  }
+};
+
+TEST(ControlsChild, BrowserOnARealFolderTree) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  start_window();
+  TempDir dir{"browser-x11"};
+  const std::string root = dir.path + "/";
+  for (const char* f : {"alpha", "beta", "my-plane"}) mkdir((root + f).c_str(), 0755);
+  for (const char* f : {"beta/inner.acf", "gamma.acf", "delta.acf", "readme.txt"})
+    std::ofstream(root + f) << "plane";
+
+  // Open: start in beta/, Delete goes up to the tree's root, Return picks the item in the
+  // middle of the list (alpha, beta, delta.acf, gamma.acf, my-plane: delta.acf).
+  Browser b;
+  b.begin(998, 3, root + "beta/inner.acf");
+  ASSERT_EQ(b.s.folder, root + "beta/");
+  for (int i = 0; i < 5; ++i) b.step();
+  ASSERT_TRUE(b.send_until([&] { return keys("Delete"); }, [&] { return b.s.folder == root; }))
+      << b.s.folder;
+  ASSERT_EQ(b.s.names, (std::vector<std::string>{"alpha", "beta", "delta.acf", "gamma.acf",
+                                                 "my-plane"}));
+  b.step(screens_dir() + "/x11_browser_open.png");
+  ASSERT_TRUE(b.send_until([&] { return keys("Return"); }, [&] { return b.result >= 0; }));
+  EXPECT_EQ(b.result, 1);
+  EXPECT_EQ(b.path, root + "delta.acf");
+  EXPECT_EQ(wins.win_now, 0);
+
+  // Save: the name field has the keyboard; Return saves with the type's suffix, and nothing is
+  // written to disk.
+  Browser save;
+  save.begin(999, 3, root + "delta.acf");
+  for (int i = 0; i < 5; ++i) save.step();
+  ASSERT_TRUE(save.send_until(
+      [&] {
+        save.s.name.clear();
+        return keys("t r a i n e r period a c f");
+      },
+      [&] { return save.s.name == "trainer.acf"; }))
+      << save.s.name;
+  save.step(screens_dir() + "/x11_browser_save.png");
+  ASSERT_TRUE(save.send_until([&] { return keys("Return"); }, [&] { return save.result >= 0; }));
+  EXPECT_EQ(save.result, 1);
+  EXPECT_EQ(save.path, root + "trainer.ACF");
+  struct stat st;
+  EXPECT_NE(stat((root + "trainer.ACF").c_str(), &st), 0);
+
+  // Escape leaves without a path.
+  Browser esc;
+  esc.begin(998, 3, root + "x");
+  for (int i = 0; i < 5; ++i) esc.step();
+  ASSERT_TRUE(esc.send_until([&] { return keys("Escape"); }, [&] { return esc.result >= 0; }));
+  EXPECT_EQ(esc.result, 0);
+  EXPECT_EQ(esc.path, "untouched");
+}
+
+// ---------------------------------------------------------------- the parents
+
+TEST(Controls, RealInputOnAPrivateScreen) {
+  if (is_child()) GTEST_SKIP() << "the parent only";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
+  std::string out;
+  const int rc = run_on_private_screen("ControlsChild.DragScrollAndTypeAhead", &out);
+  EXPECT_EQ(rc, 0) << out;
+}
+
+TEST(Controls, BrowserOnAPrivateScreen) {
+  if (is_child()) GTEST_SKIP() << "the parent only";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
+  std::string out;
+  const int rc = run_on_private_screen("ControlsChild.BrowserOnARealFolderTree", &out);
+  EXPECT_EQ(rc, 0) << out;
+}
+
+}  // namespace
