@@ -15,6 +15,7 @@
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"
+#include "widgets/slider.h"
 
 namespace {
 enum { rows_shown = 34 };
@@ -63,6 +64,9 @@ void keys_class::keys_wind(int compact) {
   const int most = int(bindings.size()) - rows_shown;
   if (k_cen_ > most) k_cen_ = most;
   if (k_cen_ < 0) k_cen_ = 0;
+
+  // 5. The scroll bar of the binding rows (only its track while they all fit).
+  BTN_vert_slider(0, wx1 - 15, 30, 686, 0, most, &k_cen_);
 
   // 6. and 7. The rows of bindings; the selected one takes the combination typed this frame.
   for (int r = 0; r < rows_shown; ++r) {

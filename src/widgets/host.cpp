@@ -42,6 +42,10 @@ float WID_mouse_y() { return mnw.mouse_y; }
 int WID_click_now() { return mnw.click_now; }
 void WID_clear_click() { mnw.click_now = 0; }
 int WID_button_held() { return mnw.button_held; }
+int WID_held_quarter() { return mnw.held_quarter; }
+int WID_double_click() { return mnw.double_click; }
+int& WID_wheel_clicks() { return mnw.wheel_clicks; }
+int WID_tick5() { return xtim.act_tick5; }
 int WID_language() { return mnw.language; }
 int& WID_cursor_kind() { return mnw.cursor_kind; }
 float WID_last_move_time() { return mnw.mouse_active_time; }

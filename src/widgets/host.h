@@ -11,6 +11,10 @@ float WID_mouse_y();
 int WID_click_now();
 void WID_clear_click();
 int WID_button_held();
+int WID_held_quarter();  // held, and more than 0.25 s since the press
+int WID_double_click();  // this pass's click came within the double-click time of the last
+int& WID_wheel_clicks();  // wheel steps not yet taken; + is away from the user
+int WID_tick5();          // the clock's five-per-second tick is set in this pass
 int WID_language();
 int& WID_cursor_kind();
 float WID_last_move_time();
