@@ -15,19 +15,14 @@
 
 #include "gl/ogl_ext.h"
 #include "gl/reno.h"
+#include "gl/shader.h"
+#include "gl/shader_variants.h"
 #include "gl/viewport.h"
 #include "runtime/globals.h"
 #include "shell/alert.h"
 #include "shell/wins.h"
 #include "textures/tex_bind.h"
 #include "textures/tman.h"
-
-// The legacy-shader state setter and the return to the fixed-function pipeline come from the
-// shader module, which lands beside this one; until it does, the drawing path falls back to the
-// plain state setter.
-void OGL_set_legacy_shader(ogl_fog_mode fog, int units, ogl_lit_mode lit, ogl_al_mode alpha,
-                           ogl_deR_mode depth_read, ogl_deW_mode depth_write)
-    __attribute__((weak));
 
 int OGL_framebuffer::mTypeNow = 0;
 OGL_framebuffer* OGL_framebuffer::mObjNow = nullptr;
@@ -321,10 +316,8 @@ void OGL_framebuffer::blit_to(OGL_framebuffer* dest, int, int, int) {
   glPushMatrix();
   glLoadIdentity();
   glOrtho(0, W, 0, H, -1, 1);
-  if (OGL_set_legacy_shader)
-    OGL_set_legacy_shader(1, 1, 1, 0, 1, 1);
-  else
-    OGL_setstate(1, 1, 1, 0, 1, 1);
+  // Fog off, one unit, lighting off, no blending, no depth test or writes.
+  OGL_set_legacy_shader(1, 1, 1, 0, 1, 1);
   tman.bind_ref(mTexRef, 0, tex_mode_bind_only);
   glColor3f(1, 1, 1);
   glBegin(GL_QUADS);
@@ -337,7 +330,7 @@ void OGL_framebuffer::blit_to(OGL_framebuffer* dest, int, int, int) {
   glTexCoord2f(1, 0);
   glVertex2f(W, 0);
   glEnd();
-  if (glExt.glsl_avail && glExt.glUseProgramObjectARB) glExt.glUseProgramObjectARB(0);
+  OGL_shader::unbind_shaders();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);

@@ -13,6 +13,10 @@
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"
+#include "wizard/disc_menu.h"
+#include "wizard/repair.h"
+#include "wizard/scenery.h"
+#include "wizard/test_hooks.h"
 
 // ---------------------------------------------------------------- globals and hooks
 wizard_func g_wizard = net_start;
@@ -74,7 +78,8 @@ int interface_rect(float x, float y, int kind, int align, int* width_out, int en
 
 // ---------------------------------------------------------------- APP_update
 namespace {
-// The log names a screen as it is entered, so that a run can be followed in the log.
+// The log names a screen as it is entered, so that a run can be followed in the log; null for
+// a screen of another flow.
 const char* screen_log_name(wizard_func f) {
   static const struct {
     wizard_func f;
@@ -82,15 +87,22 @@ const char* screen_log_name(wizard_func f) {
   } names[] = {{net_start, "Welcome"},           {net_pick_dest, "Pick Destination"},
                {net_get_updates, "Search for Updates"}, {net_check_disk, "Check Disk Space"},
                {net_run_patch, "Install Updates"}, {net_done, "Finish"},
-               {dvd_do_run_sim, "Start the simulator"}, {wizard_quit, "Quit"}};
+               {dvd_do_run_sim, "Start the simulator"}, {wizard_quit, "Quit"},
+               {dvd_start, "Disc menu"},             {dvd_pick_run_sim, "Run Velorn"},
+               {dvd_pick_repair, "Repair: Select Velorn"}, {dvd_scan_repair, "Repair: Scan"},
+               {dvd_confirm_repair, "Repair: Confirm"}, {dvd_install_repair, "Repair: Install"},
+               {dvd_done_repair, "Repair: Finish"},  {dvd_pick_scenery, "Scenery: Select Velorn"},
+               {dvd_scan_scenery, "Scenery: Scan"},  {dvd_edit_scenery, "Scenery: Map"},
+               {dvd_install_scenery, "Scenery: Install"}, {dvd_done_scenery, "Scenery: Finish"}};
   for (const auto& n : names)
     if (n.f == f) return n.name;
-  return "another screen";
+  return nullptr;
 }
 }  // namespace
 
 void APP_update() {
   static wizard_func last = nullptr;
+  wiz_apply_test_hooks();  // test runs only: see test_hooks.h
   colr.col_assign(113, 1, 1, 1);
   const float sw = (float)wins.x_res_now, sh = (float)wins.y_res_now;
   OGL_2dquad(TEX_BACKGROUND, 113, 1, 0, 0, 0, 0, 0, sh, 0, sh / 1024, sw, sh, sw / 1024, sh / 1024,
@@ -111,7 +123,9 @@ void APP_update() {
   const int result = current(first, s);
   last = current;
   if (first) {
-    xer << "Wizard screen: " << screen_log_name(current) << "\n";
+    // Screens of the other flows go by their title.
+    const char* name = screen_log_name(current);
+    xer << "Wizard screen: " << (name ? name : s.title.c_str()) << "\n";
     xer.flush();
   }
 

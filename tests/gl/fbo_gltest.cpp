@@ -13,6 +13,7 @@
 #include "gl/draw.h"
 #include "gl/fbo.h"
 #include "gl/gl_window.h"
+#include "gl/shader_variants.h"
 
 using namespace glwin;
 
@@ -205,7 +206,15 @@ TEST_F(RenderTarget, FloatTargetIntoTheWindowDrawsAQuad) {
   GLint vp_before[4], vp_after[4], proj_depth_before = 0, proj_depth_after = 0;
   glGetIntegerv(GL_VIEWPORT, vp_before);
   glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &proj_depth_before);
+  LogCapture log;
   src.blit_to(nullptr, 0, 0, 0);
+  // Drawn through the legacy shader, and back to the fixed-function pipeline afterwards.
+  ASSERT_EQ(glExt.glsl_avail, 1);
+  EXPECT_NE(OGL_legacy_shader(), nullptr);
+  EXPECT_EQ(log.text(), "");
+  GLint program = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  EXPECT_EQ(program, 0);
   glGetIntegerv(GL_VIEWPORT, vp_after);
   glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &proj_depth_after);
   const picture win = read_window();

@@ -15,6 +15,7 @@
 #include "gl/viewport.h"
 #include "platform/gl_context.h"
 #include "runtime/globals.h"
+#include "shell/app.h"
 #include "shell/cons.h"
 #include "shell/wins.h"
 #include "textures/tex_bind.h"
@@ -22,7 +23,8 @@
 
 namespace glwin {
 
-// Makes the window unless a context is current already; starts the texture system once.
+// Makes the window unless a context is current already; starts the texture system and fills
+// the degree tables once.
 inline void ensure_window() {
   static bool textures_started = false;
   cmdline.opts["--qa_script"] = "";
@@ -37,6 +39,7 @@ inline void ensure_window() {
   if (!textures_started) {
     scratch_array = scratch_array_storage;
     tman.TEX_init();
+    app_fill_trig_tables();
     textures_started = true;
   }
   wins.start_win(0);
