@@ -183,10 +183,11 @@ int colr_class::slot_color(int slot, float alpha, float rgba[4]) const {
 
 void colr_class::gl_slot_color(int slot, float alpha) const {
   float c[4];
-  if (slot_color(slot, alpha, c) == 3)
-    glColor3f(c[0], c[1], c[2]);
-  else
-    glColor4f(c[0], c[1], c[2], c[3]);
+  slot_color(slot, alpha, c);
+  // Always four components: after a translucent colour, Mesa's glColor3f can leave the old alpha
+  // in place, and an opaque colour would then draw see-through (a button after two disabled
+  // ones looked disabled itself).
+  glColor4f(c[0], c[1], c[2], c[3]);
 }
 
 void colr_class::spectrum_plot_scale(float x, float y, float height, float lo, float hi,

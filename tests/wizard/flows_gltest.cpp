@@ -46,4 +46,17 @@ TEST(FlowScreens, LicenceScreen) {
   g_wizard = net_start;
 }
 
+// An enabled bottom-row button drawn after disabled ones is opaque: the disabled ones' half
+// alpha does not stay behind in GL's current colour.
+TEST(FlowScreens, EnabledButtonAfterDisabledOnesIsOpaque) {
+  ASSERT_TRUE(widget_gl_start(800, 600));
+  tman.load_texture(tex_fail_alert, 1023, 590402, tex_load_time_2, "RESOURCE:elements_English.png");
+  for (int style : {0, 2, 2, 0}) {
+    interface_rect(300, 300, 1, -1, nullptr, 1, style);
+    float c[4];
+    glGetFloatv(GL_CURRENT_COLOR, c);
+    EXPECT_FLOAT_EQ(c[3], style == 2 ? 0.5f : 1.0f) << style;
+  }
+}
+
 }  // namespace
