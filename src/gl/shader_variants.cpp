@@ -5,17 +5,10 @@
 #include <stdexcept>
 
 #include "gl/colr.h"
+#include "gl/fbo.h"
 #include "gl/ogl_ext.h"
 #include "gl/shader.h"
 #include "runtime/globals.h"
-
-#if __has_include("gl/fbo.h")
-#include "gl/fbo.h"
-#define LEGACY_TARGET_TYPE() OGL_framebuffer::mTypeNow
-#else
-// Render targets are not in this build yet: everything is drawn into the window.
-#define LEGACY_TARGET_TYPE() 0
-#endif
 
 namespace {
 std::string text_or_empty(const char* s) { return s ? std::string(s) : std::string(); }
@@ -182,8 +175,8 @@ void OGL_set_legacy_shader(ogl_fog_mode fog, int units, ogl_lit_mode lit, ogl_al
     legacy_shader = new OGL_shader_conditional("legacy.glsl", nullptr, "legacy.glsl",
                                                kLegacyUniforms, nullptr, kSyms, nullptr);
 
-  const int32_t flags[4] = {fog == 0 ? 1 : 0, units,
-                            (LEGACY_TARGET_TYPE() == 1 || LEGACY_TARGET_TYPE() == 2) ? 1 : 0,
+  const int target = OGL_framebuffer::mTypeNow;  // 1 float target, 2 G-buffer: linear colour
+  const int32_t flags[4] = {fog == 0 ? 1 : 0, units, (target == 1 || target == 2) ? 1 : 0,
                             lit == 0 ? 1 : 0};
   // A unit count outside 0..2 would land on another variant's id and draw with the wrong
   // samplers; no variant fits, so the fixed-function state alone applies.

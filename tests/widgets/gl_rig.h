@@ -16,6 +16,7 @@
 #include "runtime/globals.h"
 #include "runtime/translate.h"
 #include "shell/cons.h"
+#include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
 #include "textures/tex_png.h"
@@ -82,6 +83,7 @@ inline bool widget_gl_start(int width, int height) {
   scratch_array = reinterpret_cast<unsigned char*>(
       (reinterpret_cast<uintptr_t>(scratch_array_storage) + 15) & ~uintptr_t(15));
   tman.TEX_init();
+  mbar.mbar_nuke_menus(1);  // the pop-up lists live in the menu bar's slots
   wins.start_win(0);
   if (!widget_load_skin()) return false;
   widget_set_language(0);

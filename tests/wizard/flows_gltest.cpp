@@ -5,6 +5,10 @@
 #include <filesystem>
 
 #include "../widgets/gl_rig.h"
+#include "disc_fixture.h"
+#include "engine/sizes.h"
+#include "wizard/disc_flow.h"
+#include "wizard/disc_menu.h"
 #include "runtime/xtim.h"
 #include "wizard/demo.h"
 #include "wizard/eula.h"
@@ -57,6 +61,79 @@ TEST(FlowScreens, EnabledButtonAfterDisabledOnesIsOpaque) {
     glGetFloatv(GL_CURRENT_COLOR, c);
     EXPECT_FLOAT_EQ(c[3], style == 2 ? 0.5f : 1.0f) << style;
   }
+}
+
+// Going back from a running disc install to Select Scenery asks whether to cancel it: no answer
+// resumes the install and deletes nothing; Cancel takes back what the install wrote.
+struct SelectSceneryWhileInstalling : DiscFixture {
+  std::string old_config;
+  void SetUp() override {
+    DiscFixture::SetUp();
+    ASSERT_TRUE(widget_gl_start(800, 600));
+    tman.load_texture(tex_fail_alert, 1024, 590402, tex_load_time_2, "RESOURCE:map.png");
+    if (const char* c = getenv("XDG_CONFIG_HOME")) old_config = c;
+    setenv("XDG_CONFIG_HOME", (tmp.path + "/config").c_str(), 1);
+  }
+  void TearDown() override {
+    if (old_config.empty())
+      unsetenv("XDG_CONFIG_HOME");
+    else
+      setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
+    dvd_install_is_running = 0;
+    DiscFixture::TearDown();
+  }
+};
+
+TEST_F(SelectSceneryWhileInstalling, OnlyCancelDeletesAndOnlyWhatWasWritten) {
+  UTIL_scan_dvd();
+  ASSERT_EQ(stg.dir_state, 3);
+  dest_dir_path = tmp.path + "/new/";
+  int counter = 0;
+  float progress = 0;
+  while (!checksum_directory(counter, 0, progress)) {
+  }
+  scenery_take_none();
+  select_alert_source = [](const std::string&, int) { return (int)sel_replace; };
+  // One frame of Installing starts the pass and writes the first files.
+  wizard_screen s;
+  dvd_run_install(1, s);
+  ASSERT_EQ(dvd_install_is_running, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  dvd_run_install(0, s);
+  put_file(dest_dir_path + "Resources/my notes.txt", "the user's own file");
+  int written = 0;
+  for (const file_history_struct& h : sim_info)
+    if (h.back().transfer) written += exists(dest_dir_path + h.back().path);
+  ASSERT_GT(written, 0);
+
+  int asked = 0;
+  for (int answer : {3, 0}) {
+    abort_alert_source = [&](const std::string&) {
+      ++asked;
+      return answer;
+    };
+    wizard_screen q;
+    EXPECT_EQ(dvd_scenery_install(1, q), 1) << answer;
+    EXPECT_EQ(q.next_screen, dvd_run_install) << answer;
+    EXPECT_EQ(dvd_install_is_running, 1);
+    EXPECT_TRUE(exists(dest_dir_path + "Resources/my notes.txt"));
+  }
+  abort_alert_source = [&](const std::string&) {
+    ++asked;
+    return 1;
+  };
+  wizard_screen c;
+  EXPECT_EQ(dvd_scenery_install(1, c), 0);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(dvd_install_is_running, 0);
+  EXPECT_EQ(c.next_screen, dvd_run_install);  // the scenery choice is shown again
+  // The install's files are gone; the user's file and the folders holding it stay.
+  int left = 0;
+  for (const file_history_struct& h : sim_info)
+    if (h.back().transfer) left += exists(dest_dir_path + h.back().path);
+  EXPECT_EQ(left, 0);
+  EXPECT_TRUE(exists(dest_dir_path + "Resources/my notes.txt"));
+  EXPECT_FALSE(exists(dest_dir_path + "Aircraft"));
 }
 
 }  // namespace
