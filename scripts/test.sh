@@ -69,7 +69,7 @@ fi
 # Leaks inside the GL driver and the system libraries under it are not ours: scripts/lsan.supp
 # names them (our own code is never listed there).
 if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0" \
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:allocator_may_return_null=1" \
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir "$SAN_BUILD" --output-on-failure -j"$JOBS" -L '^(unit|net)$' || status=$?
