@@ -19,7 +19,6 @@ float num_xdl_group_bind = 0, num_xdl_group_bind_ind = 0;
 
 namespace {
 const char* const kSource = "GVutils/OGL/OGL_chunkybuffer";
-const int32_t kChunkBytes = 1024;
 
 UTL_stat s_mem_used(&g_mem_used, "memory/chunky_buffers", stat_count);
 
@@ -51,31 +50,15 @@ bool on_main_thread() { return !THREAD_is_inited() || THREAD_is_main_thread(); }
 
 // ---------------------------------------------------------------- subregions
 
-void OGL_chunkybuffer::subregion_t::append_word(uint32_t word) {
-  if (cur_chunk->free_bytes < 4) {
-    chunk_t* c = new_chunk(kChunkBytes);
-    cur_chunk->next = c;
-    cur_chunk = c;
-    write_ptr = c->data();
-  }
-  std::memcpy(write_ptr, &word, 4);
-  cur_chunk->free_bytes -= 4;
-  write_ptr += 4;
-}
-
-void OGL_chunkybuffer::subregion_t::append_float(float f) {
-  uint32_t w;
-  std::memcpy(&w, &f, 4);
-  append_word(w);
+void OGL_chunkybuffer::subregion_t::next_chunk(int32_t capacity) {
+  chunk_t* c = new_chunk(capacity);
+  cur_chunk->next = c;
+  cur_chunk = c;
+  write_ptr = c->data();
 }
 
 unsigned char* OGL_chunkybuffer::subregion_t::reserve(int32_t n) {
-  if (cur_chunk->free_bytes < n) {
-    chunk_t* c = new_chunk(n > kChunkBytes ? n : kChunkBytes);
-    cur_chunk->next = c;
-    cur_chunk = c;
-    write_ptr = c->data();
-  }
+  if (cur_chunk->free_bytes < n) next_chunk(n > kChunkBytes ? n : kChunkBytes);
   unsigned char* p = write_ptr;
   cur_chunk->free_bytes -= n;
   write_ptr += n;

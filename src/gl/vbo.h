@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <cstring>
 
 // "memory/chunky_buffers": bytes held by finalized buffers.
 extern float g_mem_used;
@@ -41,12 +42,25 @@ class OGL_chunkybuffer {
     int32_t alignment;        // offset rounded up to a multiple of this; 0: none
 
     // Stores one 32-bit word, opening a new 1,024-byte chunk when fewer than 4 bytes are free.
-    void append_word(uint32_t word);
-    void append_float(float f);
+    // Inline: the display lists write every vertex word by word through it.
+    void append_word(uint32_t word) {
+      if (cur_chunk->free_bytes < 4) next_chunk(kChunkBytes);
+      std::memcpy(write_ptr, &word, 4);
+      cur_chunk->free_bytes -= 4;
+      write_ptr += 4;
+    }
+    void append_float(float f) {
+      uint32_t w;
+      std::memcpy(&w, &f, 4);
+      append_word(w);
+    }
     // n contiguous bytes for the caller to fill; a new chunk of max(n, 1024) bytes opens when
     // the current one has fewer than n free (its unwritten tail is never part of the data).
     unsigned char* reserve(int32_t n);
+    // Links a new chunk of that many bytes after cur_chunk and makes it current.
+    void next_chunk(int32_t capacity);
   };
+  static constexpr int32_t kChunkBytes = 1024;
 
   unsigned char* mem = nullptr;  // memory block; or the mapped pointer of a buffer object
   GLuint vbo = 0;                // buffer object after finalize_vbo, else 0
