@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "gl/background.h"
 #include "gl/colr.h"
 #include "gl/draw.h"
 #include "gl/reno.h"
@@ -16,9 +17,13 @@
 #include "shell/wins.h"
 #include "platform/cursor.h"
 #include "platform/gl_context.h"
+#include "shell/app.h"
 #include "shell/clipboard.h"
+#include "shell/event.h"
+#include "shell/keys.h"
 #include "shell/mbar.h"
 #include "textures/tman.h"
+#include "widgets/focus.h"
 
 WID_recorder* WID_recording = nullptr;
 
@@ -57,6 +62,24 @@ void WID_set_down(float x, float y, float t) {
 }
 
 int WID_win_now() { return wins.win_now; }
+void WID_start_win(int id) {
+  if (WID_recording) {
+    // Headless tests: the view switch without the projection and the cursor.
+    record("start_win " + std::to_string(id));
+    BTN_begin_focus_ring();
+    BTN_unfocus_any();
+    wins.win_now = wins.win_opened = id;
+    mnw.click_now = mnw.button_held = mnw.wheel_clicks = 0;
+    return;
+  }
+  wins.start_win(id);
+}
+void WID_event_proc() { RUVIDI_event_proc(); }
+int WID_app_done() { return app_done; }
+int WID_return_hit() { return return_hit; }
+int WID_escape_hit() { return escape_hit; }
+int WID_delete_hit() { return delete_hit; }
+void WID_clear_key_hits() { return_hit = escape_hit = delete_hit = 0; }
 float WID_org_x() { return wins.org_x; }
 float WID_org_y() { return wins.org_y; }
 float WID_win_dx() { return wins.win_dx; }
@@ -129,6 +152,11 @@ void WID_upload_alpha(int ref, const unsigned char* pixels, int rows) {
   scratch_dy = rows;
   tman.load_texture(4, ref, 524803, 2, "scratch_array-fonts");
 }
+void WID_plot_back_col() {
+  record("back_col");
+  if (WID_recording || no_context()) return;
+  OGL_plot_back_col();
+}
 void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
   if (WID_recording) {
     record("fillrect " + std::to_string(col) + " " + std::to_string(x) + " " + std::to_string(y) +
@@ -137,6 +165,15 @@ void WID_fillrect(int col, float alpha, float x, float y, float w, float h) {
   }
   if (no_context()) return;
   OGL_fillrect(col, alpha, x, y, w, h);
+}
+void WID_framerect(int col, float alpha, float x, float y, float w, float h) {
+  if (WID_recording) {
+    record("framerect " + std::to_string(col) + " " + std::to_string(x) + " " +
+           std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h));
+    return;
+  }
+  if (no_context()) return;
+  OGL_framerect(col, alpha, x, y, w, h);
 }
 void WID_grayrect(float x1, float y1, float x2, float y2, float alpha) {
   if (WID_recording) {

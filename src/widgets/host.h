@@ -22,6 +22,13 @@ float WID_now();  // the clock's elapsed seconds
 void WID_set_down(float x, float y, float t);  // the saved click position and time
 
 int WID_win_now();
+void WID_start_win(int id);  // the shell's view switch
+void WID_event_proc();       // one pass of the shell's event procedure
+int WID_app_done();          // the program is finishing
+int WID_return_hit();        // Return, Escape, Delete went to no widget in this pass
+int WID_escape_hit();
+int WID_delete_hit();
+void WID_clear_key_hits();  // a window that acted on them takes them for itself
 float WID_org_x();
 float WID_org_y();
 float WID_win_dx();
@@ -49,7 +56,9 @@ void WID_vertex(float s, float t, float x, float y);
 void WID_quads_end();
 // Uploads the glyph atlas (1024 x rows, one byte per pixel) to texture reference ref.
 void WID_upload_alpha(int ref, const unsigned char* pixels, int rows);
+void WID_plot_back_col();  // the window's background colour over the whole window
 void WID_fillrect(int col, float alpha, float x, float y, float w, float h);  // window units
+void WID_framerect(int col, float alpha, float x, float y, float w, float h);  // window units
 void WID_grayrect(float x1, float y1, float x2, float y2, float alpha);       // window units
 void WID_line(int col, float alpha, float x1, float y1, float x2, float y2);  // window units
 void WID_scissors(float x, float y, float w, float h);                        // window units
