@@ -4,7 +4,7 @@
 # TARGET is a file name of fuzz/ without ".cpp". The corpus grows in $FUZZ_BUILD_DIR/corpus/TARGET
 # (seeded from fuzz/corpus/TARGET and fuzz/regressions/TARGET); an input that fails is written
 # to $FUZZ_BUILD_DIR/artifacts/. Keep it as fuzz/regressions/TARGET/<name> once fixed.
-#   FUZZ_BUILD_DIR  build folder (default: build-fuzz)
+#   FUZZ_BUILD_DIR  build folder (default: build-asan, the sanitizer tree scripts/test.sh uses)
 #   FUZZ_JOBS       parallel fuzzing processes (default: 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,9 +16,8 @@ target=$1
 seconds=$2
 [ -f "fuzz/$target.cpp" ] || { echo "fuzz.sh: no fuzz/$target.cpp" >&2; exit 2; }
 
-BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELORN_FUZZ=ON -DVELORN_BENCH=OFF >/dev/null
+BUILD=${FUZZ_BUILD_DIR:-build-asan}
+bash scripts/sanitizer_tree.sh "$BUILD"
 cmake --build "$BUILD" -j"$(nproc)" --target "fuzz_$target"
 
 corpus="$BUILD/corpus/$target"

@@ -30,57 +30,64 @@ status=0
 # shellcheck disable=SC2086
 ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
 
-# The thread code also runs under ThreadSanitizer (runtime unit tests and the checksum pass only).
+# The thread code also runs under ThreadSanitizer (runtime unit tests and the checksum pass
+# only). The tree builds just those two programs, at -O1 with line tables only.
 if [ "${VELORN_SKIP_TSAN:-0}" != "1" ] && [ -d tests/runtime ]; then
   TSAN_BUILD=${BUILD}-tsan
-  cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF >/dev/null
+  cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
   cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime test_engine
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Semaphore|CriticalSection|MessageQueue|ThreadPrimitives|ThreadLayer|ThreadLayerTest|AsyncCall|ThreadPool|WorkerPool|WorkerPoolFailures|RunLoop|ExceptionRecord|ExceptionRecordLog|ChecksumTest)\.' || status=$?
 fi
 
-# The unit and net tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree
-# that builds only their programs. Leaks inside the GL driver and the system libraries under it
-# are not ours: scripts/lsan.supp names them. Opt-in (VELORN_ASAN_TESTS=1) until a whole run
-# of it has been seen to pass.
-if [ "${VELORN_ASAN_TESTS:-0}" = "1" ]; then
-  ASAN_BUILD=${BUILD}-asan
-  cmake -S . -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_ASAN=ON -DVELORN_BENCH=OFF >/dev/null
-  asan_targets=()
+# One clang tree with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitizer_tree.sh)
+# serves two runs, so the library is compiled once for both: the unit and net tests again, and
+# the fuzz programs. It builds only those programs. VELORN_SKIP_ASAN=1 / VELORN_SKIP_FUZZ=1 skip
+# a run. The tests' run is opt-in (VELORN_ASAN_TESTS=1) until a whole run of it has passed.
+SAN_BUILD=${BUILD}-asan
+if [ "${VELORN_ASAN_TESTS:-0}" != "1" ]; then VELORN_SKIP_ASAN=1; fi
+san_targets=()
+if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
   for dir in tests/*/; do
     sub=$(basename "$dir")
     [ "$sub" = support ] && continue
-    compgen -G "$dir*_test.cpp" >/dev/null && asan_targets+=("test_$sub")
-    compgen -G "$dir*_nettest.cpp" >/dev/null && asan_targets+=("test_${sub}_net")
+    compgen -G "$dir*_test.cpp" >/dev/null && san_targets+=("test_$sub")
+    compgen -G "$dir*_nettest.cpp" >/dev/null && san_targets+=("test_${sub}_net")
   done
-  cmake --build "$ASAN_BUILD" -j"$JOBS" --target "${asan_targets[@]}"
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0" \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --test-dir "$ASAN_BUILD" --output-on-failure -j"$JOBS" -L '^(unit|net)$' || status=$?
+fi
+fuzz_targets=()
+if [ "${VELORN_SKIP_FUZZ:-0}" != "1" ] && [ -d fuzz ]; then
+  for src in fuzz/*.cpp; do fuzz_targets+=("$(basename "$src" .cpp)"); done
+  san_targets+=("${fuzz_targets[@]/#/fuzz_}")
+fi
+if [ ${#san_targets[@]} -gt 0 ]; then
+  bash scripts/sanitizer_tree.sh "$SAN_BUILD"
+  cmake --build "$SAN_BUILD" -j"$JOBS" --target "${san_targets[@]}"
 fi
 
-# Every fuzz program (clang, libFuzzer, ASan+UBSan) over its seeds and kept regression inputs,
-# then a bounded number of new inputs each. scripts/fuzz.sh runs one for longer.
-if [ "${VELORN_SKIP_FUZZ:-0}" != "1" ] && [ -d fuzz ]; then
-  FUZZ_BUILD=${BUILD}-fuzz
-  CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELORN_FUZZ=ON -DVELORN_BENCH=OFF >/dev/null
-  fuzz_targets=()
-  for src in fuzz/*.cpp; do fuzz_targets+=("$(basename "$src" .cpp)"); done
-  cmake --build "$FUZZ_BUILD" -j"$JOBS" --target "${fuzz_targets[@]/#/fuzz_}"
-  for t in "${fuzz_targets[@]}"; do
-    work="$tmp/fuzz-$t"
-    mkdir -p "$work"
-    inputs=()
-    for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && inputs+=("$PWD/$d"); done
-    echo "fuzz: $t (${FUZZ_RUNS:-2000} runs)"
-    ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=1" \
-    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      "$FUZZ_BUILD/fuzz_$t" -runs="${FUZZ_RUNS:-2000}" -seed=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
-        -artifact_prefix="$work/" -print_final_stats=1 "$work" "${inputs[@]}" >"$work.log" 2>&1 \
-      || { status=1; echo "fuzz: $t FAILED"; tail -60 "$work.log"; }
-    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work.log" | tr '\n' ' '; echo
-  done
+# Leaks inside the GL driver and the system libraries under it are not ours: scripts/lsan.supp
+# names them (our own code is never listed there).
+if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:allocator_may_return_null=1" \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir "$SAN_BUILD" --output-on-failure -j"$JOBS" -L '^(unit|net)$' || status=$?
 fi
+
+# Every fuzz program over its seeds and kept regression inputs, then a bounded number of new
+# inputs each. scripts/fuzz.sh runs one for longer.
+for t in "${fuzz_targets[@]}"; do
+  work="$tmp/fuzz-$t"
+  mkdir -p "$work"
+  inputs=()
+  for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && inputs+=("$PWD/$d"); done
+  echo "fuzz: $t (${FUZZ_RUNS:-2000} runs)"
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    "$SAN_BUILD/fuzz_$t" -runs="${FUZZ_RUNS:-2000}" -seed=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+      -artifact_prefix="$work/" -print_final_stats=1 "$work" "${inputs[@]}" >"$work.log" 2>&1 \
+    || { status=1; echo "fuzz: $t FAILED"; tail -60 "$work.log"; }
+  grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work.log" | tr '\n' ' '; echo
+done
 exit $status

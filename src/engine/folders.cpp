@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/install_set.h"
+#include "files/extract_dest.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/folder_list.h"
@@ -70,6 +71,12 @@ int make_dirs() {
       return e;
     }
   }
+  // An earlier run killed in the middle of unpacking left its unfinished file beside the final
+  // name, in a folder that receives files; it goes before this run fills the same folders.
+  int leftovers = extract_dest_class::remove_leftovers(root);
+  for (const std::string& f : folders)
+    leftovers += extract_dest_class::remove_leftovers(dest_dir_path + f);
+  if (leftovers) xer << "Removed " << leftovers << " unfinished file(s) of an earlier run.\n";
 
   // 3. The user folders the simulator expects; failures are reported and do not stop the run.
   const std::string user[] = {

@@ -8,7 +8,9 @@
 // final rename replaces a link of the final name instead of following it.
 #include "files/extract_dest.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -23,6 +27,21 @@ namespace {
 enum { kMaxCachedDirs = 64 };
 
 std::atomic<unsigned> g_tmp_counter{0};
+
+// The process number in a temporary name this class makes (".velorn-<pid>-<n>.tmp"); 0 when
+// the name is not one of them.
+long temporary_owner(const char* name) {
+  const char* p = name;
+  if (std::strncmp(p, ".velorn-", 8) != 0) return 0;
+  p += 8;
+  char* end = nullptr;
+  const long pid = std::strtol(p, &end, 10);
+  if (end == p || *end != '-' || pid <= 0) return 0;
+  p = end + 1;
+  std::strtoul(p, &end, 10);
+  if (end == p || std::strcmp(end, ".tmp") != 0 || !(*p >= '0' && *p <= '9')) return 0;
+  return pid;
+}
 
 bool inside(const std::string& root, const std::string& p) {
   if (root == "/") return !p.empty() && p[0] == '/';
@@ -300,4 +319,19 @@ void extract_dest_class::abort() {
   if (file_fd_ >= 0) close_fd(file_fd_);
   if (!file_tmp_.empty()) ::unlinkat(file_dir_fd_, file_tmp_.c_str(), 0);
   file_tmp_.clear();
+}
+
+int extract_dest_class::remove_leftovers(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  const long self = (long)getpid();
+  while (dirent* e = ::readdir(d)) {
+    const long pid = temporary_owner(e->d_name);
+    // A file of this process, or of one that still runs, may be in the middle of its write.
+    if (pid == 0 || pid == self || ::kill((pid_t)pid, 0) == 0 || errno == EPERM) continue;
+    if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }

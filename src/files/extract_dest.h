@@ -39,6 +39,11 @@ class extract_dest_class {
   // 0 when an archive name may be used inside the destination, else EINVAL or ENAMETOOLONG.
   static int check_name(const std::string& name);
 
+  // Removes from `folder` the temporary files that an extraction of a process that no longer
+  // runs left behind (killed before its rename): only names this class makes, only of processes
+  // that are gone, never anything else. Returns how many it removed.
+  static int remove_leftovers(const std::string& folder);
+
   // Creates the one folder `rel` (a final "/" is allowed) with bits 0755 under the umask.
   // Returns 0, EEXIST when something of that name is there, or another error number.
   int make_dir(const std::string& rel);

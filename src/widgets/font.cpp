@@ -80,6 +80,14 @@ TT_font_info::TT_font_info(int texture_reference) : tex_ref(texture_reference) {
   glyphs.rehash(193);
 }
 
+// The program's two caches live until it exits; any other one (a preview, a test) gives its
+// atlas and its face back.
+TT_font_info::~TT_font_info() {
+  g_font_tex_mem.own_value -= float(atlas_rows);
+  std::free(atlas);
+  if (face) FT_Done_Face(face);
+}
+
 const OGL_char_info* TT_font_info::find(unsigned cp) const {
   auto it = glyphs.find(cp);
   return it == glyphs.end() ? nullptr : &it->second;

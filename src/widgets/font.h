@@ -73,6 +73,7 @@ class TT_font_info {
   float scale = 1.0f;  // 0.9 while the interface is Russian (read by clear)
 
   explicit TT_font_info(int texture_reference);
+  ~TT_font_info();
   TT_font_info(const TT_font_info&) = delete;
   TT_font_info& operator=(const TT_font_info&) = delete;
 

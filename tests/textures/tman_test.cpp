@@ -35,6 +35,22 @@ struct LogCapture {
 
 const int kRgbNoDds = 0x201;
 
+// A manager leaves the objects it still holds when it goes (the program's one lives until the
+// process ends). A test's own manager gives them back here, so that the leak checker of the
+// sanitizer build reports only real leaks.
+void drop_textures(tman_class& m) {
+  for (int r = 0; r < (int)m.slots.size(); ++r) {
+    TEX_obj* o = m.slots[r];
+    if (!o) continue;
+    if (r <= tex_ref_last_fixed)
+      m.unload_texture(r);
+    else
+      while (o->ref_count.load() > 0) o->release_suspend();
+  }
+  m.purge_unused_texes();
+  for (TEX_obj* o : m.slots) EXPECT_EQ(o, nullptr);
+}
+
 TEST(TmanPaths, NormalisationAndHash) {
   struct Case {
     const char* in;
@@ -82,6 +98,7 @@ TEST(TmanRefs, DynamicLoadsShareOnePathAndCount) {
   // The freed slot and the path are handed out afresh.
   EXPECT_EQ(m.load_texture(tex_fail_quiet, 0, kRgbNoDds, 2, "nowhere/z.png"), r1);
   EXPECT_EQ(m.get_known_obj(r1)->ref_count.load(), 1);
+  drop_textures(m);
 }
 
 TEST(TmanRefs, FixedSlotsReloadInPlaceAndKeepTheirFlags) {
@@ -119,6 +136,7 @@ TEST(TmanFailModes, MissingFilesReportByMode) {
   EXPECT_TRUE(tman.has_instl_load_fail() || had);
   tman.mute_instl_load_fail();
   EXPECT_FALSE(tman.has_instl_load_fail());
+  drop_textures(m);
 }
 
 TEST(TmanFailModes, FailureFlagsAreStickyAndMutedForGood) {
@@ -208,6 +226,7 @@ TEST(TmanQueue, PoolThreadLoadOfAMissingFileFinishesThere) {
   EXPECT_EQ(o->queued.load(), 0);
   EXPECT_EQ(o->ref_count.load(), 1);
   EXPECT_TRUE(m.tex_err(o->ref));
+  drop_textures(m);
 }
 
 TEST(TexObj, WantRedFollowsTheDriver) {
