@@ -199,6 +199,16 @@ void event_dispatch(const PLAT_event& ev) {
   }
 }
 
+int event_drain_one(const PLAT_event& ev) {
+  // A press is taken where it happened, not where the mouse was when the pass began: a move
+  // and a click that arrive within one frame would otherwise land on the old spot. The drain
+  // stops after a press so that its release comes in the next pass, as it would from a hand.
+  if ((ev.kind == plat_ev_mouse_down || ev.kind == plat_ev_mouse_up) && ev.window)
+    map_mouse(window_index(ev.window), ev.x, ev.y);
+  event_dispatch(ev);
+  return ev.kind == plat_ev_mouse_down ? 0 : 1;
+}
+
 // ---------------------------------------------------------------- overlay
 
 void standard_gui() {
@@ -242,17 +252,11 @@ void RUVIDI_event_proc() {
   }
 
   // The events: wait up to one tick (1/60 s) for the first.
-  // A press is taken where it happened, not where the mouse was when the pass began: a move
-  // and a click that arrive within one frame would otherwise land on the old spot. The drain
-  // stops after a press so that its release comes in the next pass, as it would from a hand.
   PLAT_event ev;
   int wait_ms = 17;
   while (PLAT_next_event(&ev, wait_ms)) {
     wait_ms = 0;
-    if ((ev.kind == plat_ev_mouse_down || ev.kind == plat_ev_mouse_up) && ev.window)
-      map_mouse(window_index(ev.window), ev.x, ev.y);
-    event_dispatch(ev);
-    if (ev.kind == plat_ev_mouse_down) break;
+    if (!event_drain_one(ev)) break;
   }
 
   xtim.xtim_update();

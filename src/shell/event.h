@@ -55,6 +55,10 @@ extern void (*APP_quit_hook)();
 // One window-system event, dispatched as the pass does.
 struct PLAT_event;
 void event_dispatch(const PLAT_event& ev);
+// One event of a pass's drain: a mouse press or release first moves the mouse to where it
+// happened, then the event is dispatched. 0 when the drain must stop (after a press, so that
+// its release comes in the next pass).
+int event_drain_one(const PLAT_event& ev);
 
 // 1 when a click at (x, y) in a view of size w x h hits one of the two 25 x 20 close boxes in
 // its top corners.

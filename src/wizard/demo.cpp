@@ -75,18 +75,12 @@ int demo_start(int first, wizard_screen& s) {
     checksum_directory_kill();
     locate_all_velorns();
     accept_eula = 0;
-    step_names.clear();
-    step_funcs.clear();
-    auto add = [](const char* name, wizard_func f) {
-      step_names.push_back(tr(name));
-      step_funcs.push_back(f);
-    };
-    add("Welcome", demo_start);
-    add("License", see_eula);
-    add("Check Servers", demo_get_updates);
-    add("Pick Destination", demo_pick_dest);
-    add("Install", demo_run_patch);
-    add("Finish", demo_done);
+    wiz_set_steps({{"Welcome", demo_start},
+                   {"License", see_eula},
+                   {"Check Servers", demo_get_updates},
+                   {"Pick Destination", demo_pick_dest},
+                   {"Install", demo_run_patch},
+                   {"Finish", demo_done}});
     next.reset_all_streams();
   }
   s.title = tr("Welcome");
@@ -111,43 +105,10 @@ int demo_get_updates(int first, wizard_screen& s) {
   }
   s.title = tr("Check Servers");
   s.back_screen = see_eula;
-  UTL_download_directory();
-  const std::string problem = dir_fetch_problem_text();
-  const std::string tail = problem.empty() ? std::string() : "\n\n" + problem;
-  if (servers.empty()) {
-    s.text = tr("I am contacting the Velorn web site to find a demo server.") + tail;
+  if (!wiz_directory_fetch_step(s, "I am contacting the Velorn web site to find a demo server.",
+                                "I am downloading demo info from %1:server name%.",
+                                "I am processing information about the available demo."))
     return 0;
-  }
-  if (stg.dir_state == 0) {
-    int64_t len = -1, got = 0;
-    const bool conn = engine_transport_progress && engine_transport_progress(1, &len, &got);
-    int pct = 0;
-    if (!conn) {
-      s.progress = 0;
-    } else if (len < 0) {
-      s.progress = -0.01f;
-    } else if (len == 0) {
-      pct = 100;
-      s.progress = 1;
-    } else {
-      pct = wiz_saturated_int((double)got * 100.0 / (double)len);
-      s.progress = (float)((double)got * 100.0 / (double)len) * 0.01f;
-    }
-    s.progress_text = UTL_string_sub(tr("I am checking the net for the latest version of Velorn "
-                                        "10 right now, and I am %1:progress%% done checking."),
-                                     int_str(pct));
-    const int i = (stg.server_index >= 0 && stg.server_index < (int)servers.size()) ? stg.server_index : 0;
-    s.text = UTL_string_sub(tr("I am downloading demo info from %1:server name%."), servers[i].host) + tail;
-    return 0;
-  }
-  if (stg.dir_state == 1) {
-    s.text = tr("I am processing information about the available demo.");
-    return 0;
-  }
-  if (stg.dir_state == 2) {
-    s.text = tr("There was a problem reading information from the servers.");
-    return 0;
-  }
   s.back_screen = nullptr;
   s.next_screen = demo_pick_dest;
   return 1;
@@ -270,32 +231,8 @@ int demo_run_patch(int first, wizard_screen& s) {
       demo_install_is_running = 0;
       return 1;
     }
-    const float dt = xtim.frame_time;
-    const float share = stg.disk_kb > 0 ? next.kb_installed / stg.disk_kb : 1.0f;
-    totl_inst_rat = (1 - 5 * dt) * totl_inst_rat + 5 * dt * share;
-    if (!(totl_inst_rat >= 0)) totl_inst_rat = 0;
-    if (totl_inst_rat > 1) totl_inst_rat = 1;
+    wiz_install_progress(&totl_inst_rat, s);
 
-    switch (stg.action) {
-      case 0:
-        s.progress_text = UTL_string_sub(
-            tr("Deleting %1:file% because that file is no longer needed!"), crnt_file_name);
-        break;
-      case 1:
-        s.progress_text =
-            UTL_string_sub(tr("Downloading and installing %1:file%, currently %2:progress%% done "
-                              "with that file."),
-                           crnt_file_name, int_str(wiz_saturated_int(stg.file_progress * 100)));
-        break;
-      case 2:
-        s.progress_text = UTL_string_sub(tr("Skipping %1:file% because it is already installed."),
-                                         crnt_file_name);
-        break;
-      default:
-        s.progress_text = UTL_string_sub(tr("Skipping %1:file% because you don't need it."),
-                                         crnt_file_name);
-        break;
-    }
     std::string text;
     if (totl_inst_rat > 0.01f) {
       const float now = clock_now();

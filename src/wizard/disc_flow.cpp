@@ -55,24 +55,19 @@ namespace {
 std::string parent_dir, install_folder, desktop_f;
 }  // namespace
 
+std::vector<std::pair<const char*, wizard_func>> disc_install_steps() {
+  return {{"Welcome", dvd_start},          {"Pick Destination", dvd_pick_install},
+          {"License", see_eula},           {"Select Scenery", dvd_scenery_install},
+          {"Install", dvd_run_install},    {"Finish", dvd_done_install}};
+}
+
 int dvd_pick_install(int first, wizard_screen& s) {
   bool changed = false;
   static bool sizes_stale = true;
   if (first) {
     get_OS_abs_path(2, desktop_f);
     accept_eula = 0;
-    step_names.clear();
-    step_funcs.clear();
-    auto add = [](const char* name, wizard_func f) {
-      step_names.push_back(tr(name));
-      step_funcs.push_back(f);
-    };
-    add("Welcome", dvd_start);
-    add("Pick Destination", dvd_pick_install);
-    add("License", see_eula);
-    add("Select Scenery", dvd_scenery_install);
-    add("Install", dvd_run_install);
-    add("Finish", dvd_done_install);
+    wiz_set_steps(disc_install_steps());
     changed = true;
   }
   if (parent_dir.empty()) {

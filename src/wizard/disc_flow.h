@@ -16,6 +16,9 @@
 // An install pass was started by the Installing screen and has neither ended nor been cancelled.
 extern int dvd_install_is_running;
 
+// The disc install's steps, which the disc menu and Pick Destination both set.
+std::vector<std::pair<const char*, wizard_func>> disc_install_steps();
+
 int dvd_pick_install(int first, wizard_screen& s);     // Pick Destination
 int dvd_scenery_install(int first, wizard_screen& s);  // Select Scenery
 int dvd_run_install(int first, wizard_screen& s);      // Installing

@@ -78,18 +78,7 @@ void UTIL_scan_dvd() {
 int dvd_start(int first, wizard_screen& s) {
   if (first) {
     locate_all_velorns();
-    step_names.clear();
-    step_funcs.clear();
-    const struct {
-      const char* name;
-      wizard_func f;
-    } steps[] = {{"Welcome", dvd_start},          {"Pick Destination", dvd_pick_install},
-                 {"License", see_eula},           {"Select Scenery", dvd_scenery_install},
-                 {"Install", dvd_run_install},    {"Finish", dvd_done_install}};
-    for (const auto& st : steps) {
-      step_names.push_back(tr(st.name));
-      step_funcs.push_back(st.f);
-    }
+    wiz_set_steps(disc_install_steps());
   }
   s.title = tr("Velorn 10 Installer");
   UTIL_scan_dvd();

@@ -58,6 +58,35 @@ std::string install_summary_text(float elapsed, float downloaded, float download
       get_time_str_one_unit(remaining / rate), rate_str(rate), int_str(servers_n));
 }
 
+void wiz_install_progress(float* ratio, wizard_screen& s) {
+  const float dt = xtim.frame_time;
+  const float share = stg.disk_kb > 0 ? next.kb_installed / stg.disk_kb : 1.0f;
+  *ratio = (1 - 5 * dt) * *ratio + 5 * dt * share;
+  if (!(*ratio >= 0)) *ratio = 0;  // also NaN
+  if (*ratio > 1) *ratio = 1;
+
+  switch (stg.action) {
+    case 0:
+      s.progress_text = UTL_string_sub(
+          tr("Deleting %1:file% because that file is no longer needed!"), crnt_file_name);
+      break;
+    case 1:
+      s.progress_text =
+          UTL_string_sub(tr("Downloading and installing %1:file%, currently %2:progress%% done "
+                            "with that file."),
+                         crnt_file_name, int_str(wiz_saturated_int(stg.file_progress * 100)));
+      break;
+    case 2:
+      s.progress_text = UTL_string_sub(tr("Skipping %1:file% because it is already installed."),
+                                       crnt_file_name);
+      break;
+    default:
+      s.progress_text = UTL_string_sub(tr("Skipping %1:file% because you don't need it."),
+                                       crnt_file_name);
+      break;
+  }
+}
+
 int net_run_patch(int first, wizard_screen& s) {
   static float totl_inst_rat = 0;
   if (first) {
@@ -76,32 +105,7 @@ int net_run_patch(int first, wizard_screen& s) {
       s.next_screen = net_done;
       return 1;
     }
-    const float dt = xtim.frame_time;
-    const float share = stg.disk_kb > 0 ? next.kb_installed / stg.disk_kb : 1.0f;
-    totl_inst_rat = (1 - 5 * dt) * totl_inst_rat + 5 * dt * share;
-    if (!(totl_inst_rat >= 0)) totl_inst_rat = 0;  // also NaN
-    if (totl_inst_rat > 1) totl_inst_rat = 1;
-
-    switch (stg.action) {
-      case 0:
-        s.progress_text = UTL_string_sub(
-            tr("Deleting %1:file% because that file is no longer needed!"), crnt_file_name);
-        break;
-      case 1:
-        s.progress_text =
-            UTL_string_sub(tr("Downloading and installing %1:file%, currently %2:progress%% done "
-                              "with that file."),
-                           crnt_file_name, int_str(wiz_saturated_int(stg.file_progress * 100)));
-        break;
-      case 2:
-        s.progress_text = UTL_string_sub(tr("Skipping %1:file% because it is already installed."),
-                                         crnt_file_name);
-        break;
-      default:
-        s.progress_text = UTL_string_sub(tr("Skipping %1:file% because you don't need it."),
-                                         crnt_file_name);
-        break;
-    }
+    wiz_install_progress(&totl_inst_rat, s);
 
     std::string text;
     if (totl_inst_rat > 0.01f) {

@@ -27,18 +27,13 @@ int net_start(int first, wizard_screen& s) {
   if (first) {
     checksum_directory_kill();  // a pass left running by Go Back
     locate_all_velorns();
-    step_names.clear();
-    step_funcs.clear();
-    auto add = [](const char* name, wizard_func f) {
-      step_names.push_back(tr(name));
-      step_funcs.push_back(f);
-    };
-    add("Welcome", net_start);
-    if (cmd_line_path.empty()) add("Pick Destination", net_pick_dest);
-    add("Search for Updates", net_get_updates);
-    add("Check Disk Space", net_check_disk);
-    add("Install Updates", net_run_patch);
-    add("Finish", net_done);
+    std::vector<std::pair<const char*, wizard_func>> steps = {{"Welcome", net_start}};
+    if (cmd_line_path.empty()) steps.push_back({"Pick Destination", net_pick_dest});
+    steps.insert(steps.end(), {{"Search for Updates", net_get_updates},
+                               {"Check Disk Space", net_check_disk},
+                               {"Install Updates", net_run_patch},
+                               {"Finish", net_done}});
+    wiz_set_steps(steps);
     next.reset_all_streams();
   }
   if (!cmd_line_path.empty())
@@ -76,21 +71,14 @@ int net_pick_dest(int first, wizard_screen& s) {
   return 0;
 }
 
-int net_get_updates(int first, wizard_screen& s) {
-  if (first) {
-    // Entering again while a pass runs: the old pass ends before a new one starts.
-    checksum_directory_kill();
-    ctr = 0;
-    if (stg.dir_state == 3) stg.dir_state = 1;
-  }
-  s.title = tr("Search for Updates");
-  s.back_screen = net_pick_dest;
+bool wiz_directory_fetch_step(wizard_screen& s, const char* contacting, const char* downloading,
+                              const char* processing) {
   UTL_download_directory();
   const std::string problem = dir_fetch_problem_text();
   const std::string tail = problem.empty() ? std::string() : "\n\n" + problem;
   if (servers.empty()) {
-    s.text = tr("I am contacting the Velorn web site to find the latest version of Velorn 10.") + tail;
-    return 0;
+    s.text = tr(contacting) + tail;
+    return false;
   }
   if (stg.dir_state == 0) {
     int64_t len = -1, got = 0;
@@ -111,17 +99,34 @@ int net_get_updates(int first, wizard_screen& s) {
                                         "10 right now, and I am %1:progress%% done checking."),
                                      int_str(pct));
     const int i = (stg.server_index >= 0 && stg.server_index < (int)servers.size()) ? stg.server_index : 0;
-    s.text = UTL_string_sub(tr("I am downloading patch info from %1:server name%."), servers[i].host) + tail;
-    return 0;
+    s.text = UTL_string_sub(tr(downloading), servers[i].host) + tail;
+    return false;
   }
   if (stg.dir_state == 1) {
-    s.text = tr("I am processing information about the available patches.");
-    return 0;
+    s.text = tr(processing);
+    return false;
   }
   if (stg.dir_state == 2) {
     s.text = tr("There was a problem reading information from the servers.");
-    return 0;
+    return false;
   }
+  return true;
+}
+
+int net_get_updates(int first, wizard_screen& s) {
+  if (first) {
+    // Entering again while a pass runs: the old pass ends before a new one starts.
+    checksum_directory_kill();
+    ctr = 0;
+    if (stg.dir_state == 3) stg.dir_state = 1;
+  }
+  s.title = tr("Search for Updates");
+  s.back_screen = net_pick_dest;
+  if (!wiz_directory_fetch_step(
+          s, "I am contacting the Velorn web site to find the latest version of Velorn 10.",
+          "I am downloading patch info from %1:server name%.",
+          "I am processing information about the available patches."))
+    return 0;
   s.quit_check = [] { return checksum_directory_kill() != 0; };
   set_install_filter(1, 1);
   float progress = 0;

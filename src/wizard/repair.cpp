@@ -117,21 +117,12 @@ int disc_pass_frame(const disc_pass_t& p, wizard_screen& s) {
 int dvd_pick_repair(int first, wizard_screen& s) {
   if (first) {
     checksum_directory_kill();
-    step_names.clear();
-    step_funcs.clear();
-    const struct {
-      const char* name;
-      wizard_func f;
-    } steps[] = {{"Welcome", dvd_start},
-                 {"Select Velorn", dvd_pick_repair},
-                 {"Scan For Problems", dvd_scan_repair},
-                 {"Confirm Repairs", dvd_confirm_repair},
-                 {"Repair Velorn", dvd_install_repair},
-                 {"Finish", dvd_done_repair}};
-    for (const auto& st : steps) {
-      step_names.push_back(tr(st.name));
-      step_funcs.push_back(st.f);
-    }
+    wiz_set_steps({{"Welcome", dvd_start},
+                   {"Select Velorn", dvd_pick_repair},
+                   {"Scan For Problems", dvd_scan_repair},
+                   {"Confirm Repairs", dvd_confirm_repair},
+                   {"Repair Velorn", dvd_install_repair},
+                   {"Finish", dvd_done_repair}});
   }
   s.title = tr("Repair Velorn 10");
   s.back_screen = dvd_start;

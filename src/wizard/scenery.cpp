@@ -56,21 +56,12 @@ std::string scenery_done_text(int add, int remove, int errors) {
 int dvd_pick_scenery(int first, wizard_screen& s) {
   if (first) {
     checksum_directory_kill();
-    step_names.clear();
-    step_funcs.clear();
-    const struct {
-      const char* name;
-      wizard_func f;
-    } steps[] = {{"Welcome", dvd_start},
-                 {"Select Velorn", dvd_pick_scenery},
-                 {"Scan Existing Scenery", dvd_scan_scenery},
-                 {"Select New Scenery", dvd_edit_scenery},
-                 {"Install Scenery", dvd_install_scenery},
-                 {"Finish", dvd_done_scenery}};
-    for (const auto& st : steps) {
-      step_names.push_back(tr(st.name));
-      step_funcs.push_back(st.f);
-    }
+    wiz_set_steps({{"Welcome", dvd_start},
+                   {"Select Velorn", dvd_pick_scenery},
+                   {"Scan Existing Scenery", dvd_scan_scenery},
+                   {"Select New Scenery", dvd_edit_scenery},
+                   {"Install Scenery", dvd_install_scenery},
+                   {"Finish", dvd_done_scenery}});
   }
   s.title = tr("Select Velorn 10 to Add or Remove Scenery");
   s.back_screen = dvd_start;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct wizard_screen;
@@ -79,6 +80,19 @@ int prefs_port_from_text(const std::string& text, int old);
 // Whether `exe` (the simulator's program in the copy at dest_dir_path) is the file the install
 // set lists, by its MD5 signature; *why gets the reason (translated) when not.
 bool sim_executable_is_genuine(const std::string& exe, std::string* why);
+
+// Makes `steps` (English titles, translated here, and their screens) the current flow's step list.
+void wiz_set_steps(const std::vector<std::pair<const char*, wizard_func>>& steps);
+
+// The directory fetch of a Search for Updates or Check Servers screen: texts and progress while
+// the server list and the directory file come in (`contacting`, `downloading` with
+// %1:server name%, `processing`, all English); true once the directory is read.
+bool wiz_directory_fetch_step(wizard_screen& s, const char* contacting, const char* downloading,
+                              const char* processing);
+
+// One frame of an install screen's progress: the overall share `*ratio` eased toward what is
+// installed, and the caption of what the download loop does with the current file.
+void wiz_install_progress(float* ratio, wizard_screen& s);
 
 // The first paragraph of the Install Updates screen: time left, rate and number of servers;
 // before any data arrived (a rate of 0) a waiting text without a time.

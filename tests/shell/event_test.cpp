@@ -185,3 +185,25 @@ TEST_F(EventPass, ResizeToTheSameSizeChangesNothing) {
   EXPECT_EQ(wins.x_res_now, 1200);
   EXPECT_EQ(wins.y_res_now, 900);
 }
+
+TEST_F(EventPass, APressLandsWhereItHappenedAndItsReleaseWaitsForTheNextPass) {
+  wins.pix_scale = 1;
+  wins.org_x = wins.org_y = 0;
+  mnw.mouse_x = mnw.mouse_y = 0;  // where the pointer was when the pass began
+  int dummy_window = 0;
+  PLAT_event down = make(plat_ev_mouse_down);
+  down.window = &dummy_window;
+  down.x = 120;
+  down.y = 40;
+  EXPECT_EQ(event_drain_one(down), 0);
+  EXPECT_EQ(mnw.click_now, 1);
+  EXPECT_FLOAT_EQ(mnw.mouse_x, 120);
+  EXPECT_FLOAT_EQ(mnw.mouse_y, float(wins.y_res_now - 40));
+
+  PLAT_event up = down;
+  up.kind = plat_ev_mouse_up;
+  up.x = 121;
+  EXPECT_EQ(event_drain_one(up), 1);
+  EXPECT_EQ(mnw.release_now, 1);
+  EXPECT_FLOAT_EQ(mnw.mouse_x, 121);
+}
