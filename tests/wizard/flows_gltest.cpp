@@ -98,12 +98,22 @@ TEST_F(SelectSceneryWhileInstalling, OnlyCancelDeletesAndOnlyWhatWasWritten) {
   wizard_screen s;
   dvd_run_install(1, s);
   ASSERT_EQ(dvd_install_is_running, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  dvd_run_install(0, s);
-  put_file(dest_dir_path + "Resources/my notes.txt", "the user's own file");
+  // The pass writes on its own threads. Its files are looked for before each further frame:
+  // the frame that sees the last file done ends the pass.
+  auto count_written = [] {
+    int n = 0;
+    for (const file_history_struct& h : sim_info)
+      if (h.back().transfer) n += exists(dest_dir_path + h.back().path);
+    return n;
+  };
   int written = 0;
-  for (const file_history_struct& h : sim_info)
-    if (h.back().transfer) written += exists(dest_dir_path + h.back().path);
+  for (int i = 0; i < 400 && dvd_install_is_running; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    if ((written = count_written()) > 0) break;
+    dvd_run_install(0, s);
+  }
+  ASSERT_EQ(dvd_install_is_running, 1);
+  put_file(dest_dir_path + "Resources/my notes.txt", "the user's own file");
   ASSERT_GT(written, 0);
 
   int asked = 0;
