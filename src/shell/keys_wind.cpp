@@ -12,6 +12,7 @@
 #include "shell/keys.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"
+#include "widgets/browser.h"
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"
@@ -124,6 +125,16 @@ void keys_class::keys_wind(int compact) {
       break;
     }
   }
+  // The registry browser picks any command, also one outside the groups listed here; a name the
+  // registry does not know leaves the binding as it was.
+  std::string picked = path;
+  if (BTN_select_path_stl(590, 730, 0, 23, &picked, 500,
+                          UTL_translate_string("|-custom cmnds from plugins"), 200, 0) &&
+      !picked.empty()) {
+    const int id = cmnd.get_cmnd_by_name(picked);
+    if (path_of(id) == picked || id != 0) b.cmnd_id = id;
+  }
+
   float x = wx2 + 18;
   y = 685;
   for (const std::string& n : names) {
