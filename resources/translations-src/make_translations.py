@@ -690,7 +690,7 @@ t("You already have Velorn 10 installed on this computer.  What would you like t
   "Ya tienes Velorn 10 instalado en este ordenador.  ¿Qué quieres hacer?")
 t("Run Velorn Now", "Lancer Velorn maintenant", "Velorn jetzt starten", "Запустить Velorn", "Avvia Velorn ora", "Ejecutar Velorn ahora")
 t("Add Or Remove Scenery", "Ajouter ou supprimer des décors", "Szenerie hinzufügen/entfernen", "Добавить или удалить сценерии", "Aggiungi o rimuovi scenari", "Añadir o quitar escenarios")
-t("Install A Second Copy of Velorn", "Installer une 2e copie de Velorn", "Zweite Kopie von Velorn installieren", "Установить вторую копию Velorn", "Installa una seconda copia di Velorn", "Instalar otra copia de Velorn")
+t("Install A Second Copy of Velorn", "Installer une deuxième copie de Velorn", "Zweite Kopie von Velorn installieren", "Установить вторую копию Velorn", "Installa una seconda copia di Velorn", "Instalar otra copia de Velorn")
 t("Please pick which copy of Velorn 10 you would like to run.",
   "Veuillez choisir la copie de Velorn 10 à lancer.",
   "Bitte wählen Sie die Kopie von Velorn 10, die gestartet werden soll.",
