@@ -973,6 +973,15 @@ def esc(s):
     return s.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n") if False else s.replace("\r", "\\r").replace("\n", "\\n")
 
 
+def french_spacing(s):
+    # The blank that French puts before ; : ? ! and inside guillemets must not break a line:
+    # the wrapping breaks only at plain blanks, so it becomes a no-break space.
+    for a, b in ((" ;", "\u00a0;"), (" :", "\u00a0:"), (" ?", "\u00a0?"), (" !", "\u00a0!"),
+                 ("« ", "«\u00a0"), (" »", "\u00a0»")):
+        s = s.replace(a, b)
+    return s
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = os.path.join(here, "..", "app")
@@ -981,7 +990,8 @@ def main():
                  "# The interface texts of the Velorn Web Updater in " + lang + "; written by",
                  "# resources/translations-src/make_translations.py, edit the table there.", ""]
         for en, tr in T:
-            lines.append("STRING " + esc(en) + "====" + esc(tr[li]))
+            value = french_spacing(tr[li]) if lang == "French" else tr[li]
+            lines.append("STRING " + esc(en) + "====" + esc(value))
         if lang == "Russian":
             lines.append("")
             for en, ru in GEN.items():
