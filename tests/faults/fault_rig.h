@@ -365,4 +365,17 @@ inline int count_requests(const std::vector<std::string>& reqs, const std::strin
   return n;
 }
 
+// Lines of a text (a server's access log) that hold `what`.
+inline int count_lines(const std::string& text, const std::string& what) {
+  int n = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start).find(what) != std::string::npos) ++n;
+    start = end + 1;
+  }
+  return n;
+}
+
 }  // namespace faults
