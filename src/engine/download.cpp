@@ -95,8 +95,9 @@ bool local_download_failed(int stream, const std::string& temp, const std::strin
   const int e = engine_transport_local_error ? engine_transport_local_error(stream) : 0;
   if (e == 0) return false;
   delete_file(temp);
-  xer << "DOWNLOADING file " << dest << " failed: the temporary file " << temp
-      << " could not be written (" << error_str(e) << ").\n";
+  // Logged before the alert, which waits for the user.
+  xer << "Download failed: " << temp << " for " << dest << " could not be written ("
+      << error_str(e) << ").\n";
   xer.flush();
   // Several streams may meet the full disk in one step; one alert says it.
   if (stg.install_error) return true;
@@ -185,6 +186,10 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
     }
   }
   if (e != 0) {
+    // Logged before the alert, which waits for the user: the log tells what stopped the update
+    // even while the alert is still up.
+    xer << "Unpacking failed: " << src << " into " << dst << " (" << why << ").\n";
+    xer.flush();
     stg.install_error = 1;
     RUVIDI_alert(0, UTL_translate_string("The installer cannot extract a file."), UTL_translate_string("Error: ") + why,
                  UTL_translate_string("Compressed File: ") + src, UTL_translate_string("Destination: ") + dst, t_warning,
