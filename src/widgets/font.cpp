@@ -233,11 +233,6 @@ float TT_font_info::require_char(unsigned cp) {
   info.left = scale * float(g->metrics.horiBearingX) / 64.0f;
   info.bottom = float(g->metrics.horiBearingY - g->metrics.height) / 64.0f;
   info.advance = scale * float(g->metrics.horiAdvance) / 64.0f;
-  // Lines are measured for wrapping with whole-pixel advances and drawn with these: a fractional
-  // advance (the narrowed Russian glyphs) would draw every line wider than it was measured, past
-  // its wrap width and out of its box. Hinted advances are whole already; narrowed ones are
-  // rounded to the nearest pixel, so both agree.
-  if (scale != 1.0f) info.advance = std::round(info.advance);
   info.error = 0;
 
   TT_copy_glyph(bm.buffer, rows, width, bm.pitch, bm.pixel_mode == FT_PIXEL_MODE_MONO, atlas,
