@@ -128,7 +128,7 @@ void keys_class::keys_wind(int compact) {
   // The registry browser picks any command, also one outside the groups listed here; a name the
   // registry does not know leaves the binding as it was.
   std::string picked = path;
-  if (BTN_select_path_stl(590, 730, 0, 23, &picked, 500,
+  if (BTN_select_path_stl(590, 730, 998, 23, &picked, 500,
                           UTL_translate_string("|-custom cmnds from plugins"), 200, 0) &&
       !picked.empty()) {
     const int id = cmnd.get_cmnd_by_name(picked);

@@ -102,9 +102,11 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
 TEST(WebUpdateE2E, OneServerFailingHalfItsRequestsStillGivesReleaseTwo) {
   Rig r("flaky");
   ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"},
-                        // Half of mirror A's replies, by the request's random id, fail.
-                        "set $velorn_fail \"$host:$request_id\";\n"
-                        "if ($velorn_fail ~ \"^mirror-a\\.test:.*[0-7]$\") { return 500; }\n"));
+                        // Mirror A fails the first request of every connection, so at
+                        // least one fails however few files the update needs, and half of
+                        // the others by the request's random id.
+                        "set $velorn_fail \"$host:$connection_requests:$request_id\";\n"
+                        "if ($velorn_fail ~ \"^mirror-a\\.test:(1:.*|.*[0-7])$\") { return 500; }\n"));
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
   click_continue(r);  // with -path straight to Search for Updates
