@@ -78,7 +78,10 @@ void keys_class::keys_wind(int compact) {
     const std::string label = "-" + (mods == "<none>" ? std::string() : mods + " ") +
                               vkey_to_str(b.vkey);
     if (BTN_action(78, float(689 - 20 * r), 120, i == key_edit_, 0, label, "-"))
+    {
       key_edit_ = i == key_edit_ ? -1 : i;
+      cur_group_.clear();  // the lists start from the newly selected binding's group
+    }
     const std::string path = path_of(b.cmnd_id);
     OGL_string(54, 140, float(685 - 20 * r), path.size() > 4 ? path.substr(4) : std::string(),
                9999, 0, 0);
@@ -128,11 +131,17 @@ void keys_class::keys_wind(int compact) {
   // The registry browser picks any command, also one outside the groups listed here; a name the
   // registry does not know leaves the binding as it was.
   std::string picked = path;
-  if (BTN_select_path_stl(590, 730, 998, 23, &picked, 500,
-                          UTL_translate_string("|-custom cmnds from plugins"), 200, 0) &&
+  // The browser runs in the Open view; the field takes no focus of its own, so the keys typed
+  // to bind still reach the selected row.
+  if (BTN_select_path_stl(590, 730, 998, 23, &picked, 40,
+                          UTL_translate_string("|-custom cmnds from plugins"), 280, 0) &&
       !picked.empty()) {
     const int id = cmnd.get_cmnd_by_name(picked);
-    if (path_of(id) == picked || id != 0) b.cmnd_id = id;
+    if (path_of(id) == picked || id != 0) {
+      b.cmnd_id = id;
+      // The lists follow the pick: its group becomes the current one, from the next frame.
+      get_path_with_path(cur_group_, picked);
+    }
   }
 
   float x = wx2 + 18;

@@ -130,6 +130,9 @@ BTN_staircase BTN_opensave_staircase(const std::string& folder) {
     std::string text =
         folder.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     std::replace(text.begin(), text.end(), '-', ' ');  // "-" separates the pop-up's entries
+    // Here most folders are absolute: their empty first component is the file system's root,
+    // which a blank row in the pop-up and the staircase would not tell.
+    if (start == 0 && text.empty()) text = "/";
     s.components.push_back(text);
     // The choice list refuses "|" (it would end the program): a broken bar stands in for it.
     for (char c : text) s.choices += c == '|' ? std::string("\xC2\xA6") : std::string(1, c);

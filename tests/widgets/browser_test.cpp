@@ -99,8 +99,9 @@ TEST_F(BrowserTest, StaircaseEntriesChoicesAndLevel) {
   EXPECT_EQ(BTN_opensave_level(st, "", 5), 0);
 
   st = BTN_opensave_staircase("/home/my-plane/");
-  EXPECT_EQ(st.choices, "V System folder--home-my plane");
-  EXPECT_EQ(st.components, (std::vector<std::string>{"", "home", "my plane"}));
+  // The root's own component, empty in the path, shows as "/".
+  EXPECT_EQ(st.choices, "V System folder-/-home-my plane");
+  EXPECT_EQ(st.components, (std::vector<std::string>{"/", "home", "my plane"}));
   EXPECT_EQ(st.entries[1], "/");
   EXPECT_EQ(st.entries[3], "/home/my-plane/");  // the pick goes to the real name
   // "/" itself has no component: the level stays where it was.

@@ -19,6 +19,9 @@
 #include "platform/window.h"
 #include "shell/cons.h"
 #include "shell/event.h"
+#include "shell/cmnd.h"
+#include "shell/keys.h"
+#include "shell/mbar.h"
 #include "support/temp_dir.h"
 #include "x11_rig.h"
 
@@ -103,6 +106,11 @@ std::string press_at(float x, float y) {
   return move_to(x, y) +
          " && sleep 0.2 && xdotool mousedown 1 && sleep 0.4 && xdotool mouseup 1 && sleep 0.3";
 }
+// A mouse click at view point (x, y) of the current view, or two in quick succession.
+std::string click_at(float x, float y, int clicks = 1) {
+  return move_to(x, y) + " && sleep 0.2 && xdotool click --repeat " + std::to_string(clicks) +
+         " --delay 120 1 && sleep 0.3";
+}
 std::string keys(const std::string& names) {
   return "xdotool key --window " + window + " --delay 80 " + names + " && sleep 0.2";
 }
@@ -125,16 +133,17 @@ std::vector<std::string> planes = {
     "Goose",     "Husky",       "Jetranger", "King Air",  "Kitfox",     "Lancair",   "Mooney",
     "Navajo",    "Otter",       "Pilatus",  "Pitts",      "Seneca",     "Skyhawk",   "Stinson",
     "Super Cub", "Tiger Moth",  "Tomahawk", "Twin Otter", "Warrior",    "Yak 52",    "Zlin"};
-int list_centre = 10, list_selection = 10;
+int list_centre = 10, list_selection = 10, list_double_clicks = 0;
 int slider_value = 0, slider_grab = 0;
 std::string shot;  // when set, the next drawn frame is saved there
 
 void controls_update() {
   OGL_plot_back_col();
   BTN_fillwin(1, 24);
-  BTN_list_and_search(0, 40, 450, 0, 0, &list_centre, &list_selection, 0, int(planes.size()) - 1,
-                      nullptr, "", BTN_name_from_vector, &planes, nullptr, nullptr, nullptr,
-                      nullptr);
+  list_double_clicks +=
+      BTN_list_and_search(0, 40, 450, 0, 0, &list_centre, &list_selection, 0,
+                          int(planes.size()) - 1, nullptr, "", BTN_name_from_vector, &planes,
+                          nullptr, nullptr, nullptr, nullptr);
   slider_grab = BTN_vert_slider(1, 450, 300, 600, 0, 100, &slider_value);
   OGL_string(52, 480, 450, "value " + std::to_string(slider_value), 9999, 0, 0);
   if (!shot.empty()) {
@@ -174,6 +183,14 @@ TEST(ControlsChild, DragScrollAndTypeAhead) {
   // Down moves on from the found row.
   widget_script(keys("Down Down"));
   EXPECT_TRUE(run_until([] { return list_selection == 19; })) << "selection " << list_selection;
+  run_until([] { return false; }, 1.0);
+  // A double click reports itself once, on the row it hit: two rows below the middle one.
+  ASSERT_EQ(list_double_clicks, 0);
+  widget_script(click_at(150, 430, 2));
+  EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 5));
+  run_until([] { return false; }, 1.0);
+  EXPECT_EQ(list_double_clicks, 1);
+  EXPECT_EQ(list_selection, list_centre + 2);
   shot = screens_dir() + "/x11_controls.png";
   run_until([] { return shot.empty(); }, 5);
   APP_update_hook = nullptr;
@@ -271,6 +288,209 @@ TEST(ControlsChild, BrowserOnARealFolderTree) {
   EXPECT_EQ(esc.path, "untouched");
 }
 
+
+// The pop-up's row `item`, as the menu bar laid it out in the last pass: its centre.
+bool popup_row_centre(int item, float* x, float* y) {
+  if (mbar.open_menu != mbar_popup_slot) return false;
+  const auto& items = mbar.menus[mbar_popup_slot].items;
+  if (item < 0 || size_t(item) >= items.size()) return false;
+  *x = (items[size_t(item)].left + items[size_t(item)].right) / 2.0f;
+  *y = (items[size_t(item)].bottom + items[size_t(item)].top) / 2.0f;
+  return true;
+}
+
+// The window as the X server shows it (menus and all), taken from the screen.
+void grab_window(const std::string& path) {
+  run_command("import -window " + window + " '" + path + "'");
+}
+
+TEST(ControlsChild, BrowserByMouse) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  start_window();
+  TempDir dir{"browser-mouse"};
+  const std::string root = dir.path + "/";
+  for (const char* f : {"alpha", "beta", "my-plane"}) mkdir((root + f).c_str(), 0755);
+  for (const char* f : {"beta/inner.acf", "beta/outer.acf", "gamma.acf", "delta.acf"})
+    std::ofstream(root + f) << "plane";
+
+  // The list at (10, 180) shows item centre + i at y 180 - 10 i; the tree's root lists alpha,
+  // beta, delta.acf, gamma.acf, my-plane with delta.acf (2) in the middle row.
+  const auto row_y = [](const Browser& b, int item) { return 180.0f - 10 * (item - b.s.centre); };
+  // Passes until the last script's input has all arrived.
+  const auto settle = [](Browser& b) { b.run_until([] { return false; }, 1.0); };
+
+  Browser b;
+  b.begin(998, 3, root + "x");
+  for (int i = 0; i < 5; ++i) b.step();
+  ASSERT_EQ(b.s.selection, 2);
+
+  // One click selects a row; a double click on another enters that folder.
+  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 0)); },
+                           [&] { return b.s.selection == 0; }))
+      << b.s.selection;
+  settle(b);
+  EXPECT_EQ(b.s.folder, root);
+  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 1), 2); },
+                           [&] { return b.s.folder == root + "beta/"; }))
+      << b.s.folder;
+  settle(b);
+  EXPECT_EQ(b.s.names, (std::vector<std::string>{"inner.acf", "outer.acf"}));
+  EXPECT_EQ(b.s.selection, 1);
+
+  // The folder pop-up climbs back to the tree's root: open it, pick the root's entry.
+  const BTN_staircase stairs = BTN_opensave_staircase(b.s.folder);
+  const int root_entry = BTN_opensave_level(stairs, root, -1);
+  ASSERT_GT(root_entry, 0);
+  ASSERT_TRUE(b.send_until([&] { return click_at(160, 437); },
+                           [&] { return mbar.open_menu == mbar_popup_slot; }));
+  settle(b);  // a list taller than the room above slides down one row per pass
+  b.step();
+  RUVIDI_event_proc();  // the frame with the open pop-up is on the screen now
+  grab_window(screens_dir() + "/x11_browser_popup.png");
+  float px = 0, py = 0;
+  ASSERT_TRUE(popup_row_centre(root_entry, &px, &py));
+  ASSERT_TRUE(b.send_until([&] { return click_at(px, py); }, [&] { return b.s.folder == root; }))
+      << b.s.folder;
+  EXPECT_EQ(mbar.open_menu, -1);
+  settle(b);
+
+  // Back into beta/ and pick outer.acf with the Open button.
+  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 1), 2); },
+                           [&] { return b.s.folder == root + "beta/"; }));
+  settle(b);
+  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 1)); },
+                           [&] { return b.s.selection == 1; }));
+  settle(b);
+  b.step(screens_dir() + "/x11_browser_mouse_open.png");
+  ASSERT_TRUE(b.send_until([&] { return click_at(280, 18); }, [&] { return b.result >= 0; }));
+  EXPECT_EQ(b.result, 1);
+  EXPECT_EQ(b.path, root + "beta/outer.acf");
+  EXPECT_EQ(wins.win_now, 0);
+
+  // Save: type the name, double-click the folder to save into, click Save.
+  Browser save;
+  save.begin(999, 3, root + "delta.acf");
+  for (int i = 0; i < 5; ++i) save.step();
+  ASSERT_TRUE(save.send_until(
+      [&] {
+        save.s.name.clear();
+        return keys("t r a i n e r");
+      },
+      [&] { return save.s.name == "trainer"; }))
+      << save.s.name;
+  ASSERT_TRUE(save.send_until([&] { return click_at(80, row_y(save, 1), 2); },
+                              [&] { return save.s.folder == root + "beta/"; }))
+      << save.s.folder;
+  settle(save);
+  save.step(screens_dir() + "/x11_browser_mouse_save.png");
+  ASSERT_TRUE(save.send_until([&] { return click_at(282, 18); },
+                              [&] { return save.result >= 0; }));
+  EXPECT_EQ(save.result, 1);
+  EXPECT_EQ(save.path, root + "beta/trainer.ACF");
+  struct stat st;
+  EXPECT_NE(stat((root + "beta/trainer.ACF").c_str(), &st), 0);
+
+  // Cancel leaves the path alone, after a click on a file in the list.
+  Browser cancel;
+  cancel.begin(998, 3, root + "x");
+  for (int i = 0; i < 5; ++i) cancel.step();
+  ASSERT_TRUE(cancel.send_until([&] { return click_at(80, row_y(cancel, 3)); },
+                                [&] { return cancel.s.selection == 3; }));
+  settle(cancel);
+  ASSERT_TRUE(cancel.send_until([&] { return click_at(33, 18); },
+                                [&] { return cancel.result >= 0; }));
+  EXPECT_EQ(cancel.result, 0);
+  EXPECT_EQ(cancel.path, "untouched");
+  EXPECT_EQ(wins.win_now, 0);
+}
+
+// ---------------------------------------------------------------- the key editor's command picker
+
+bool picker_drawn = false;
+bool group_chosen[3] = {false, false, false};
+void key_editor_update() {
+  OGL_plot_back_col();
+  ::keys.keys_wind(0);
+  // The picker's folder button (blue) stands at (573, 733) only while a binding is selected.
+  unsigned char rgb[3];
+  widget_read_pixel(int(wins.org_x) + 573, int(wins.org_y) + 733, rgb);
+  picker_drawn = rgb[2] > rgb[0] + 60;
+  // The group radios (none/, operation/, general/): which ones are drawn chosen (the blue ring
+  // left of the white dot).
+  for (int g = 0; g < 3; ++g) {
+    widget_read_pixel(int(wins.org_x + wx1) + 13, int(wins.org_y) + 688 - 15 * g + 3, rgb);
+    group_chosen[g] = rgb[2] > rgb[0] + 60;
+  }
+  if (!shot.empty()) {
+    widget_save_screen(shot);
+    shot.clear();
+  }
+}
+
+TEST(ControlsChild, KeyEditorCommandPicker) {
+  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  start_window();
+  ::keys.keys_io(0);
+  const int left = cmnd.get_cmnd_by_name("sim/general/left");
+  const int screenshot = cmnd.get_cmnd_by_name("sim/operation/screenshot");
+  ASSERT_NE(left, screenshot);
+  ASSERT_EQ(::keys.bindings[2].cmnd_id, left);  // the third row: the Left key
+  APP_update_hook = key_editor_update;
+  run_until([] { return false; }, 0.5);
+
+  // The Open view's origin, for positions inside the browser.
+  wins.start_win(998);
+  const float open_x = wins.org_x, open_y = wins.org_y;
+  wins.start_win(0);
+  const auto in_open = [&](float x, float y) {
+    return "xdotool mousemove " + std::to_string(window_left + int(open_x + x)) + " " +
+           std::to_string(window_top + int(wins.y_res_now - (open_y + y)));
+  };
+  const std::string running = make_temp_dir("key-picker") + "/running";
+
+  bool picked = false, general_before = false;
+  for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+    // Select the binding (a click on a selected row would clear it again).
+    if (!picker_drawn) {
+      widget_script(click_at(78, 649));
+      run_until([] { return picker_drawn; }, 5);
+      run_until([] { return false; }, 1.0);
+      if (!picker_drawn) continue;
+    }
+    // The browser starts in the binding's group, sim/general/. Delete climbs to sim/; a click
+    // gives the list the keys, "op" finds the operation group, Return enters it, "scr" finds
+    // the screenshot command (after the search's one-second pause) and Open picks it. The
+    // browser is modal: this frame loop waits inside it until it returns, so an Escape ends it
+    // should any of the input be lost.
+    general_before = group_chosen[2];
+    std::ofstream(running) << "1";
+    widget_script(click_at(573, 733) + " && sleep 1.5 && " + keys("Delete") + " && " +
+                  in_open(150, 180) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && " +
+                  keys("o p") + " && " + keys("Return") + " && sleep 1.5 && " + keys("s c r") +
+                  " && sleep 0.5 && import -window " + window + " '" + screens_dir() +
+                  "/x11_key_picker_browser.png' && " + in_open(280, 18) +
+                  " && sleep 0.2 && xdotool click 1");
+    widget_script("sleep 20 && [ -e '" + running + "' ] && " + keys("Escape"));
+    run_until([&] { return ::keys.bindings[2].cmnd_id == screenshot; }, 25);
+    std::remove(running.c_str());
+    picked = ::keys.bindings[2].cmnd_id == screenshot;
+  }
+  EXPECT_TRUE(picked) << "command " << ::keys.bindings[2].cmnd_id;
+  EXPECT_EQ(wins.win_now, 0);
+  // The editor shows the binding's new command and its group.
+  run_until([] { return false; }, 0.5);
+  shot = screens_dir() + "/x11_key_picker.png";
+  run_until([] { return shot.empty(); }, 5);
+  EXPECT_EQ(::keys.bindings[2].cmnd_id, screenshot);
+  // The group lists follow the pick: operation/ is the chosen group now, general/ no longer.
+  EXPECT_TRUE(general_before);
+  EXPECT_FALSE(group_chosen[0]);
+  EXPECT_TRUE(group_chosen[1]);
+  EXPECT_FALSE(group_chosen[2]);
+  APP_update_hook = nullptr;
+  run_command("rm -rf '" + running.substr(0, running.rfind('/')) + "'");
+}
+
 // ---------------------------------------------------------------- the parents
 
 TEST(Controls, RealInputOnAPrivateScreen) {
@@ -286,6 +506,22 @@ TEST(Controls, BrowserOnAPrivateScreen) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
   const int rc = run_on_private_screen("ControlsChild.BrowserOnARealFolderTree", &out);
+  EXPECT_EQ(rc, 0) << out;
+}
+
+TEST(Controls, BrowserByMouseOnAPrivateScreen) {
+  if (is_child()) GTEST_SKIP() << "the parent only";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
+  std::string out;
+  const int rc = run_on_private_screen("ControlsChild.BrowserByMouse", &out);
+  EXPECT_EQ(rc, 0) << out;
+}
+
+TEST(Controls, KeyEditorCommandPickerOnAPrivateScreen) {
+  if (is_child()) GTEST_SKIP() << "the parent only";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
+  std::string out;
+  const int rc = run_on_private_screen("ControlsChild.KeyEditorCommandPicker", &out);
   EXPECT_EQ(rc, 0) << out;
 }
 
