@@ -351,7 +351,7 @@ t("-proxy port", "-port proxy", "-Proxy-Port", "-порт прокси", "-porta
 # ---- alerts and questions of the engine and the shell
 t("Understood", "Compris", "Verstanden", "Понятно", "Ho capito", "Entendido")
 t("OK", "OK", "OK", "ОК", "OK", "Aceptar")
-t("Cancel", "Annuler", "Abbrechen", "Отмена", "Annulla", "Cancelar")
+t("Cancel", "Annuler", "Abbrechen", "Отменить", "Annulla", "Cancelar")
 t("There is a newer version of the Velorn web updater available.",
   "Une version plus récente du programme de mise à jour web de Velorn est disponible.",
   "Eine neuere Version des Velorn-Web-Updaters ist verfügbar.",
@@ -441,6 +441,532 @@ t("SAY INTENTIONS", "QUE VOULEZ-VOUS FAIRE ?", "WIE MÖCHTEN SIE VORGEHEN?", "Ч
   "COSA VUOI FARE?", "¿QUÉ QUIERES HACER?")
 t("CANCEL THE WHOLE INSTALLATION!", "ANNULER TOUTE L'INSTALLATION !", "GESAMTE INSTALLATION ABBRECHEN!",
   "ОТМЕНИТЬ ВСЮ УСТАНОВКУ!", "ANNULLA L'INTERA INSTALLAZIONE!", "¡CANCELAR TODA LA INSTALACIÓN!")
+
+# ---- steps and titles of the demo and disc flows
+t("Check Servers", "Vérification des serveurs", "Server prüfen", "Проверка серверов", "Controlla i server", "Comprobar servidores")
+t("License", "Licence", "Lizenz", "Лицензия", "Licenza", "Licencia")
+t("Install", "Installation", "Installieren", "Установка", "Installa", "Instalar")
+t("Select Scenery", "Choix des décors", "Szenerie wählen", "Выбор сценерий", "Scegli gli scenari", "Elegir escenarios")
+t("Select Velorn", "Choix de Velorn", "Velorn wählen", "Выбор Velorn", "Scegli Velorn", "Elegir Velorn")
+t("Scan For Problems", "Recherche des problèmes", "Nach Fehlern suchen", "Поиск проблем", "Cerca i problemi", "Buscar problemas")
+t("Confirm Repairs", "Confirmation", "Reparatur bestätigen", "Подтверждение", "Conferma le riparazioni", "Confirmar reparaciones")
+t("Repair Velorn", "Réparer Velorn", "Velorn reparieren", "Восстановить Velorn", "Ripara Velorn", "Reparar Velorn")
+t("Scan Existing Scenery", "Analyse des décors", "Szenerie prüfen", "Поиск сценерий", "Analizza gli scenari", "Examinar escenarios")
+t("Select New Scenery", "Choix des nouveaux décors", "Neue Szenerie wählen", "Выбор новых сценерий", "Scegli i nuovi scenari", "Elegir escenarios nuevos")
+t("Install Scenery", "Installation des décors", "Szenerie installieren", "Установка сценерий", "Installa gli scenari", "Instalar escenarios")
+t("Velorn 10 Installer", "Installateur de Velorn 10", "Velorn 10 Installer", "Установщик Velorn 10", "Installazione di Velorn 10", "Instalador de Velorn 10")
+t("Run Velorn", "Lancer Velorn", "Velorn starten", "Запуск Velorn", "Avvia Velorn", "Ejecutar Velorn")
+t("Repair Velorn 10", "Réparer Velorn 10", "Velorn 10 reparieren", "Восстановление Velorn 10", "Ripara Velorn 10", "Reparar Velorn 10")
+t("Scanning Velorn for Problems", "Recherche des problèmes de Velorn", "Velorn wird auf Fehler untersucht", "Поиск проблем в Velorn", "Ricerca dei problemi di Velorn", "Buscando problemas en Velorn")
+t("Repairing Velorn", "Réparation de Velorn", "Velorn wird repariert", "Восстановление Velorn", "Riparazione di Velorn", "Reparando Velorn")
+t("Finished Repairing Velorn.", "Réparation de Velorn terminée.", "Reparatur von Velorn abgeschlossen.", "Восстановление Velorn завершено.", "Riparazione di Velorn completata.", "Reparación de Velorn terminada.")
+t("Select Velorn 10 to Add or Remove Scenery", "Choix de Velorn 10 pour ajouter ou supprimer des décors",
+  "Velorn 10 zum Hinzufügen oder Entfernen von Szenerie wählen", "Выбор Velorn 10 для добавления или удаления сценерий",
+  "Scegli Velorn 10 per aggiungere o rimuovere scenari", "Elige Velorn 10 para añadir o quitar escenarios")
+t("Scanning Velorn 10 for Installed Scenery", "Recherche des décors installés dans Velorn 10",
+  "Installierte Szenerie von Velorn 10 wird gesucht", "Поиск установленных сценерий Velorn 10",
+  "Ricerca degli scenari installati in Velorn 10", "Buscando escenarios instalados en Velorn 10")
+t("Installing New Scenery", "Installation des nouveaux décors", "Neue Szenerie wird installiert", "Установка новых сценерий", "Installazione dei nuovi scenari", "Instalando escenarios nuevos")
+t("Finished With Add/Remove Scenery", "Ajout et suppression de décors terminés", "Hinzufügen/Entfernen von Szenerie abgeschlossen",
+  "Добавление и удаление сценерий завершено", "Aggiunta e rimozione degli scenari completate", "Adición y eliminación de escenarios terminada")
+t("Installing Velorn", "Installation de Velorn", "Velorn wird installiert", "Установка Velorn", "Installazione di Velorn", "Instalando Velorn")
+t("Finished Installing Velorn", "Installation de Velorn terminée", "Installation von Velorn abgeschlossen", "Установка Velorn завершена", "Installazione di Velorn completata", "Instalación de Velorn terminada")
+t("Finshed Web Demo Install", "Installation de la démo web terminée", "Installation der Web-Demo abgeschlossen",
+  "Установка веб-демоверсии завершена", "Installazione della demo web completata", "Instalación de la demo web terminada")
+t("Pick Install Destination for %1:install%.", "Choisissez où installer %1:install%.", "Installationsziel für %1:install% wählen.",
+  "Выберите, куда установить %1:install%.", "Scegli dove installare %1:install%.", "Elige dónde instalar %1:install%.")
+t("End User License Agreement", "Contrat de licence utilisateur final", "Endbenutzer-Lizenzvertrag",
+  "Лицензионное соглашение с конечным пользователем", "Contratto di licenza con l'utente finale", "Contrato de licencia de usuario final")
+t("Installing Velorn - Please Change DVDs", "Installation de Velorn - Veuillez changer de DVD", "Velorn wird installiert - Bitte DVD wechseln",
+  "Установка Velorn - смените DVD", "Installazione di Velorn - Cambia DVD", "Instalando Velorn - Cambia de DVD")
+t("Installing Velorn - Checking DVD...", "Installation de Velorn - Vérification du DVD...", "Velorn wird installiert - DVD wird geprüft...",
+  "Установка Velorn - проверка DVD...", "Installazione di Velorn - Controllo del DVD...", "Instalando Velorn - Comprobando el DVD...")
+t("Repairing Velorn - Please Change DVDs", "Réparation de Velorn - Veuillez changer de DVD", "Velorn wird repariert - Bitte DVD wechseln",
+  "Восстановление Velorn - смените DVD", "Riparazione di Velorn - Cambia DVD", "Reparando Velorn - Cambia de DVD")
+t("Repairing Velorn - Checking DVD", "Réparation de Velorn - Vérification du DVD", "Velorn wird repariert - DVD wird geprüft",
+  "Восстановление Velorn - проверка DVD", "Riparazione di Velorn - Controllo del DVD", "Reparando Velorn - Comprobando el DVD")
+t("Installing Scenery - Please change DVDs", "Installation des décors - Veuillez changer de DVD", "Szenerie-Installation - Bitte DVD wechseln",
+  "Установка сценерий - смените DVD", "Installazione degli scenari - Cambia DVD", "Instalando escenarios - Cambia de DVD")
+t("Installing Scenery - Verifying DVD", "Installation des décors - Vérification du DVD", "Szenerie-Installation - DVD wird geprüft",
+  "Установка сценерий - проверка DVD", "Installazione degli scenari - Verifica del DVD", "Instalando escenarios - Verificando el DVD")
+
+# ---- the web demo
+t("I will guide you through the process of installing the web demo of Velorn 10.",
+  "Je vais vous guider pas à pas pour installer la démo web de Velorn 10.",
+  "Ich führe Sie Schritt für Schritt durch die Installation der Web-Demo von Velorn 10.",
+  "Я проведу вас через все шаги установки веб-демоверсии Velorn 10.",
+  "Ti guiderò passo dopo passo nell'installazione della demo web di Velorn 10.",
+  "Te guiaré paso a paso para instalar la demo web de Velorn 10.")
+t("\n\nWarning: you already have Velorn 10 installed on this computer. Are you sure you want to install a new demo copy of Velorn 10?",
+  "\n\nAttention : Velorn 10 est déjà installé sur cet ordinateur. Voulez-vous vraiment installer une nouvelle copie de démonstration de Velorn 10 ?",
+  "\n\nAchtung: Velorn 10 ist auf diesem Computer bereits installiert. Möchten Sie wirklich eine neue Demo-Kopie von Velorn 10 installieren?",
+  "\n\nВнимание: Velorn 10 уже установлен на этом компьютере. Вы действительно хотите установить ещё одну копию демоверсии Velorn 10?",
+  "\n\nAttenzione: Velorn 10 è già installato su questo computer. Vuoi davvero installare una nuova copia demo di Velorn 10?",
+  "\n\nAtención: ya tienes Velorn 10 instalado en este ordenador. ¿Seguro que quieres instalar una nueva copia de demostración de Velorn 10?")
+t("|Get the new beta as a demo if available. Leave this off unless you want to participate in the Velorn beta program!",
+  "|Obtenir la nouvelle bêta en démo si elle est disponible. Laissez cette case décochée, sauf si vous voulez participer au programme bêta de Velorn !",
+  "|Die neue Betaversion als Demo holen, falls verfügbar. Lassen Sie dies aus, außer Sie möchten am Velorn-Betaprogramm teilnehmen!",
+  "|Получить новую бета-версию в виде демо, если она есть. Не включайте, если не хотите участвовать в бета-программе Velorn!",
+  "|Scarica la nuova beta come demo, se disponibile. Lascia disattivato, a meno che tu non voglia partecipare al programma beta di Velorn!",
+  "|Obtener la nueva beta como demo si está disponible. Déjalo desactivado salvo que quieras participar en el programa beta de Velorn.")
+t("I am contacting the Velorn web site to find a demo server.",
+  "Je contacte le site web de Velorn pour trouver un serveur de démo.",
+  "Ich verbinde mich mit der Velorn-Website, um einen Demo-Server zu finden.",
+  "Связываюсь с сайтом Velorn, чтобы найти сервер демоверсии.",
+  "Sto contattando il sito web di Velorn per trovare un server della demo.",
+  "Estoy contactando con el sitio web de Velorn para encontrar un servidor de la demo.")
+t("I am downloading demo info from %1:server name%.",
+  "Je télécharge les informations de la démo depuis %1:server name%.",
+  "Ich lade die Demo-Informationen von %1:server name% herunter.",
+  "Загружаю сведения о демоверсии с %1:server name%.",
+  "Sto scaricando le informazioni sulla demo da %1:server name%.",
+  "Estoy descargando la información de la demo desde %1:server name%.")
+t("I am processing information about the available demo.",
+  "Je traite les informations sur la démo disponible.",
+  "Ich verarbeite die Informationen über die verfügbare Demo.",
+  "Обрабатываю сведения о доступной демоверсии.",
+  "Sto elaborando le informazioni sulla demo disponibile.",
+  "Estoy procesando la información sobre la demo disponible.")
+t("%1:install name% Demo", "Démo %1:install name%", "%1:install name% Demo", "Демо %1:install name%", "%1:install name% Demo", "Demo de %1:install name%")
+t("Pick a folder to install the Velorn 10 demo into.",
+  "Choisissez le dossier où installer la démo de Velorn 10.",
+  "Wählen Sie einen Ordner für die Demo von Velorn 10.",
+  "Выберите папку для установки демоверсии Velorn 10.",
+  "Scegli una cartella in cui installare la demo di Velorn 10.",
+  "Elige una carpeta donde instalar la demo de Velorn 10.")
+t("You have enough free disk space to install the Velorn 10 demo at this location.",
+  "Vous avez assez d'espace disque libre pour installer la démo de Velorn 10 à cet emplacement.",
+  "Sie haben genug freien Speicherplatz, um die Demo von Velorn 10 an diesem Ort zu installieren.",
+  "Свободного места на диске достаточно для установки демоверсии Velorn 10 в эту папку.",
+  "Hai abbastanza spazio libero su disco per installare la demo di Velorn 10 in questa posizione.",
+  "Tienes suficiente espacio libre en disco para instalar la demo de Velorn 10 en esta ubicación.")
+t("You do not have enough free disk space to install the Velorn 10 demo at this location. You can install to a different location, or save disk space by installing only some of the global scenery.",
+  "Vous n'avez pas assez d'espace disque libre pour installer la démo de Velorn 10 à cet emplacement. Vous pouvez l'installer ailleurs, ou économiser de l'espace en n'installant qu'une partie des décors mondiaux.",
+  "Sie haben nicht genug freien Speicherplatz, um die Demo von Velorn 10 an diesem Ort zu installieren. Sie können an einem anderen Ort installieren oder Platz sparen, indem Sie nur einen Teil der globalen Szenerie installieren.",
+  "Свободного места на диске недостаточно для установки демоверсии Velorn 10 в эту папку. Можно выбрать другое место или сэкономить место, установив только часть глобальных сценерий.",
+  "Non hai abbastanza spazio libero su disco per installare la demo di Velorn 10 in questa posizione. Puoi installarla altrove oppure risparmiare spazio installando solo una parte degli scenari globali.",
+  "No tienes suficiente espacio libre en disco para instalar la demo de Velorn 10 en esta ubicación. Puedes instalarla en otra ubicación o ahorrar espacio instalando solo parte de los escenarios globales.")
+t("\n\nWaiting to download from %1:server%.",
+  "\n\nEn attente du téléchargement depuis %1:server%.",
+  "\n\nWarte auf den Download von %1:server%.",
+  "\n\nОжидание загрузки с %1:server%.",
+  "\n\nIn attesa di scaricare da %1:server%.",
+  "\n\nEsperando para descargar desde %1:server%.")
+t("Are you sure you want to cancel the installation? This will delete the partially installed copy of the Velorn 10 demo.",
+  "Voulez-vous vraiment annuler l'installation ? La copie partiellement installée de la démo de Velorn 10 sera supprimée.",
+  "Möchten Sie die Installation wirklich abbrechen? Die teilweise installierte Kopie der Demo von Velorn 10 wird dann gelöscht.",
+  "Вы действительно хотите отменить установку? Частично установленная копия демоверсии Velorn 10 будет удалена.",
+  "Vuoi davvero annullare l'installazione? La copia parzialmente installata della demo di Velorn 10 verrà eliminata.",
+  "¿Seguro que quieres cancelar la instalación? Se eliminará la copia parcialmente instalada de la demo de Velorn 10.")
+t("the demo installation and delete partial installation.",
+  "l'installation de la démo et supprimer la copie partielle.",
+  "die Demo-Installation; die unvollständige Kopie wird gelöscht.",
+  "установку демоверсии и удалить частичную копию.",
+  "l'installazione della demo ed elimina la copia parziale.",
+  "la instalación de la demo y eliminar la copia parcial.")
+t("the demo installation process.", "l'installation de la démo.", "die Demo-Installation.", "установку демоверсии.", "l'installazione della demo.", "la instalación de la demo.")
+t("There were problem installing the Velorn 10 web demo - it may not be usable.",
+  "L'installation de la démo web de Velorn 10 a rencontré des problèmes ; elle risque d'être inutilisable.",
+  "Bei der Installation der Web-Demo von Velorn 10 sind Probleme aufgetreten - sie ist möglicherweise nicht nutzbar.",
+  "При установке веб-демоверсии Velorn 10 возникли проблемы - возможно, она не будет работать.",
+  "Si sono verificati problemi durante l'installazione della demo web di Velorn 10: potrebbe non essere utilizzabile.",
+  "Hubo problemas al instalar la demo web de Velorn 10; es posible que no se pueda usar.")
+t("I have finished installing the Velorn 10 web demo at: %1:file path%.",
+  "J'ai terminé l'installation de la démo web de Velorn 10 dans : %1:file path%.",
+  "Ich habe die Web-Demo von Velorn 10 fertig installiert in: %1:file path%.",
+  "Веб-демоверсия Velorn 10 установлена в: %1:file path%.",
+  "Ho finito di installare la demo web di Velorn 10 in: %1:file path%.",
+  "He terminado de instalar la demo web de Velorn 10 en: %1:file path%.")
+t("Fly Velorn 10 Now", "Voler avec Velorn 10", "Jetzt mit Velorn 10 fliegen", "Запустить Velorn 10", "Vola con Velorn 10 ora", "Volar con Velorn 10 ahora")
+
+# ---- choosing where a new copy goes (demo and disc)
+t("Change Destination", "Changer de destination", "Ziel ändern", "Изменить папку", "Cambia destinazione", "Cambiar destino")
+t("Install Name:", "Nom de l'installation :", "Installationsname:", "Имя установки:", "Nome dell'installazione:", "Nombre de la instalación:")
+t("Pick a folder to install Velorn 10 into.",
+  "Choisissez le dossier où installer Velorn 10.",
+  "Wählen Sie einen Ordner für die Installation von Velorn 10.",
+  "Выберите папку для установки Velorn 10.",
+  "Scegli una cartella in cui installare Velorn 10.",
+  "Elige una carpeta donde instalar Velorn 10.")
+t("Please pick the folder to install into with Change Destination.",
+  "Choisissez le dossier d'installation avec le bouton Changer de destination.",
+  "Bitte wählen Sie den Zielordner mit der Schaltfläche Ziel ändern.",
+  "Выберите папку для установки кнопкой «Изменить папку».",
+  "Scegli la cartella di installazione con il pulsante Cambia destinazione.",
+  "Elige la carpeta de instalación con el botón Cambiar destino.")
+t("Please pick a name for your Velorn 10 installation...",
+  "Veuillez choisir un nom pour votre installation de Velorn 10...",
+  "Bitte wählen Sie einen Namen für Ihre Installation von Velorn 10...",
+  "Придумайте имя для вашей установки Velorn 10...",
+  "Scegli un nome per la tua installazione di Velorn 10...",
+  "Elige un nombre para tu instalación de Velorn 10...")
+t("This name cannot be used for a folder. Please pick a name that does not begin with a period and holds no slash (/) and no control characters.",
+  "Ce nom ne peut pas servir de nom de dossier. Choisissez un nom qui ne commence pas par un point et ne contient ni barre oblique (/) ni caractère de contrôle.",
+  "Dieser Name kann nicht für einen Ordner verwendet werden. Bitte wählen Sie einen Namen, der nicht mit einem Punkt beginnt und weder einen Schrägstrich (/) noch Steuerzeichen enthält.",
+  "Такое имя нельзя дать папке. Выберите имя, которое не начинается с точки и не содержит косой черты (/) и управляющих символов.",
+  "Questo nome non può essere usato per una cartella. Scegli un nome che non inizi con un punto e non contenga barre (/) né caratteri di controllo.",
+  "Este nombre no se puede usar para una carpeta. Elige un nombre que no empiece por un punto y que no contenga barras (/) ni caracteres de control.")
+t("The folder '%1:install name%' already exists inside the folder '%2:parent folder%'.\n\nPlease change the install name or destination.",
+  "Le dossier « %1:install name% » existe déjà dans le dossier « %2:parent folder% ».\n\nVeuillez changer le nom de l'installation ou la destination.",
+  "Der Ordner '%1:install name%' ist im Ordner '%2:parent folder%' bereits vorhanden.\n\nBitte ändern Sie den Installationsnamen oder das Ziel.",
+  "Папка «%1:install name%» уже есть в папке «%2:parent folder%».\n\nИзмените имя установки или папку назначения.",
+  "La cartella '%1:install name%' esiste già nella cartella '%2:parent folder%'.\n\nCambia il nome dell'installazione o la destinazione.",
+  "La carpeta '%1:install name%' ya existe dentro de la carpeta '%2:parent folder%'.\n\nCambia el nombre de la instalación o el destino.")
+t("I will create the folder '%1:install name%' inside the folder '%2:parent folder%'.",
+  "Je vais créer le dossier « %1:install name% » dans le dossier « %2:parent folder% ».",
+  "Ich lege den Ordner '%1:install name%' im Ordner '%2:parent folder%' an.",
+  "Я создам папку «%1:install name%» в папке «%2:parent folder%».",
+  "Creerò la cartella '%1:install name%' nella cartella '%2:parent folder%'.",
+  "Crearé la carpeta '%1:install name%' dentro de la carpeta '%2:parent folder%'.")
+t("\n\n(The folder %1:install name% will appear on your desktop.)",
+  "\n\n(Le dossier %1:install name% apparaîtra sur votre bureau.)",
+  "\n\n(Der Ordner %1:install name% erscheint auf Ihrem Schreibtisch.)",
+  "\n\n(Папка %1:install name% появится на рабочем столе.)",
+  "\n\n(La cartella %1:install name% apparirà sulla tua scrivania.)",
+  "\n\n(La carpeta %1:install name% aparecerá en tu escritorio.)")
+t("You have enough free disk space to install Velorn 10 at this location.",
+  "Vous avez assez d'espace disque libre pour installer Velorn 10 à cet emplacement.",
+  "Sie haben genug freien Speicherplatz, um Velorn 10 an diesem Ort zu installieren.",
+  "Свободного места на диске достаточно для установки Velorn 10 в эту папку.",
+  "Hai abbastanza spazio libero su disco per installare Velorn 10 in questa posizione.",
+  "Tienes suficiente espacio libre en disco para instalar Velorn 10 en esta ubicación.")
+t("You do not have enough free disk space to install Velorn 10 at this location.  You can install to a different location, or save disk space by installing only some of the global scenery.",
+  "Vous n'avez pas assez d'espace disque libre pour installer Velorn 10 à cet emplacement.  Vous pouvez l'installer ailleurs, ou économiser de l'espace en n'installant qu'une partie des décors mondiaux.",
+  "Sie haben nicht genug freien Speicherplatz, um Velorn 10 an diesem Ort zu installieren.  Sie können an einem anderen Ort installieren oder Platz sparen, indem Sie nur einen Teil der globalen Szenerie installieren.",
+  "Свободного места на диске недостаточно для установки Velorn 10 в эту папку.  Можно выбрать другое место или сэкономить место, установив только часть глобальных сценерий.",
+  "Non hai abbastanza spazio libero su disco per installare Velorn 10 in questa posizione.  Puoi installarlo altrove oppure risparmiare spazio installando solo una parte degli scenari globali.",
+  "No tienes suficiente espacio libre en disco para instalar Velorn 10 en esta ubicación.  Puedes instalarlo en otra ubicación o ahorrar espacio instalando solo parte de los escenarios globales.")
+
+# ---- the licence
+t("Please read the following license agreement. Scroll down to see all of it.",
+  "Veuillez lire le contrat de licence ci-dessous. Faites défiler le texte pour le lire en entier.",
+  "Bitte lesen Sie den folgenden Lizenzvertrag. Scrollen Sie nach unten, um ihn ganz zu sehen.",
+  "Прочтите лицензионное соглашение. Прокрутите текст вниз, чтобы увидеть его целиком.",
+  "Leggi il seguente contratto di licenza. Scorri verso il basso per vederlo tutto.",
+  "Lee el siguiente contrato de licencia. Desplázate hacia abajo para verlo completo.")
+t("The license agreement could not be read.",
+  "Impossible de lire le contrat de licence.",
+  "Der Lizenzvertrag konnte nicht gelesen werden.",
+  "Не удалось прочитать лицензионное соглашение.",
+  "Impossibile leggere il contratto di licenza.",
+  "No se pudo leer el contrato de licencia.")
+t("|I have read and I accept the terms of this license agreement.",
+  "|J'ai lu et j'accepte les termes de ce contrat de licence.",
+  "|Ich habe die Bedingungen dieses Lizenzvertrags gelesen und akzeptiere sie.",
+  "|Я прочитал(а) условия этого лицензионного соглашения и принимаю их.",
+  "|Ho letto e accetto i termini di questo contratto di licenza.",
+  "|He leído y acepto los términos de este contrato de licencia.")
+
+# ---- the disc menu
+t("Please insert Velorn 10 DVD number one to begin.",
+  "Veuillez insérer le DVD numéro un de Velorn 10 pour commencer.",
+  "Bitte legen Sie zum Beginnen die DVD Nummer eins von Velorn 10 ein.",
+  "Чтобы начать, вставьте первый DVD Velorn 10.",
+  "Per iniziare, inserisci il DVD numero uno di Velorn 10.",
+  "Para empezar, inserta el DVD número uno de Velorn 10.")
+t("This DVD does not appear to be an Velorn 10 DVD.",
+  "Ce DVD ne semble pas être un DVD de Velorn 10.",
+  "Diese DVD scheint keine DVD von Velorn 10 zu sein.",
+  "Похоже, это не DVD Velorn 10.",
+  "Questo DVD non sembra essere un DVD di Velorn 10.",
+  "Este DVD no parece ser un DVD de Velorn 10.")
+t("Welcome to the Velorn 10 Installer.  I will guide you through the process of installing %1:install name%.",
+  "Bienvenue dans l'installateur de Velorn 10.  Je vais vous guider pas à pas pour installer %1:install name%.",
+  "Willkommen beim Installer von Velorn 10.  Ich führe Sie Schritt für Schritt durch die Installation von %1:install name%.",
+  "Добро пожаловать в установщик Velorn 10.  Я проведу вас через все шаги установки %1:install name%.",
+  "Benvenuto nel programma di installazione di Velorn 10.  Ti guiderò passo dopo passo nell'installazione di %1:install name%.",
+  "Te damos la bienvenida al instalador de Velorn 10.  Te guiaré paso a paso para instalar %1:install name%.")
+t("This DVD (%1:dvd name%) contains global scenery.  You must install the sim before you install the global scenery.",
+  "Ce DVD (%1:dvd name%) contient des décors mondiaux.  Vous devez installer le simulateur avant d'installer les décors mondiaux.",
+  "Diese DVD (%1:dvd name%) enthält globale Szenerie.  Sie müssen den Simulator installieren, bevor Sie die globale Szenerie installieren.",
+  "Этот DVD (%1:dvd name%) содержит глобальные сценерии.  Сначала установите симулятор, а затем глобальные сценерии.",
+  "Questo DVD (%1:dvd name%) contiene scenari globali.  Devi installare il simulatore prima di installare gli scenari globali.",
+  "Este DVD (%1:dvd name%) contiene escenarios globales.  Debes instalar el simulador antes de instalar los escenarios globales.")
+t("You already have Velorn 10 installed on this computer.  What would you like to do?",
+  "Velorn 10 est déjà installé sur cet ordinateur.  Que voulez-vous faire ?",
+  "Velorn 10 ist auf diesem Computer bereits installiert.  Was möchten Sie tun?",
+  "Velorn 10 уже установлен на этом компьютере.  Что вы хотите сделать?",
+  "Velorn 10 è già installato su questo computer.  Che cosa vuoi fare?",
+  "Ya tienes Velorn 10 instalado en este ordenador.  ¿Qué quieres hacer?")
+t("Run Velorn Now", "Lancer Velorn maintenant", "Velorn jetzt starten", "Запустить Velorn", "Avvia Velorn ora", "Ejecutar Velorn ahora")
+t("Add Or Remove Scenery", "Ajouter ou supprimer des décors", "Szenerie hinzufügen/entfernen", "Добавить или удалить сценерии", "Aggiungi o rimuovi scenari", "Añadir o quitar escenarios")
+t("Install A Second Copy of Velorn", "Installer une 2e copie de Velorn", "Zweite Kopie von Velorn installieren", "Установить вторую копию Velorn", "Installa una seconda copia di Velorn", "Instalar otra copia de Velorn")
+t("Please pick which copy of Velorn 10 you would like to run.",
+  "Veuillez choisir la copie de Velorn 10 à lancer.",
+  "Bitte wählen Sie die Kopie von Velorn 10, die gestartet werden soll.",
+  "Выберите копию Velorn 10, которую нужно запустить.",
+  "Seleziona la copia di Velorn 10 che vuoi avviare.",
+  "Selecciona la copia de Velorn 10 que quieres ejecutar.")
+t("DVD scan: The installer cannot extract a file.",
+  "Lecture du DVD : l'installateur ne parvient pas à extraire un fichier.",
+  "DVD-Prüfung: Der Installer kann eine Datei nicht entpacken.",
+  "Чтение DVD: установщику не удаётся распаковать файл.",
+  "Lettura del DVD: il programma di installazione non riesce a estrarre un file.",
+  "Lectura del DVD: el instalador no puede extraer un archivo.")
+t("Error: %1:message%.", "Erreur : %1:message%.", "Fehler: %1:message%.", "Ошибка: %1:message%.", "Errore: %1:message%.", "Error: %1:message%.")
+t("Compressed File: %1:file%.", "Fichier compressé : %1:file%.", "Komprimierte Datei: %1:file%.", "Сжатый файл: %1:file%.", "File compresso: %1:file%.", "Archivo comprimido: %1:file%.")
+t("Destination Path: %1:file%.", "Chemin de destination : %1:file%.", "Zielpfad: %1:file%.", "Путь назначения: %1:file%.", "Percorso di destinazione: %1:file%.", "Ruta de destino: %1:file%.")
+
+# ---- the disc install
+t("Please pick the scenery you would like to install now.  You can use this installer to add more scenery or remove scenery later.  If you fly into an area with no scenery installed, you will see only ocean.\n\nClick on the world map to pick select regions to install.",
+  "Choisissez les décors à installer maintenant.  Vous pourrez ajouter ou supprimer des décors plus tard avec cet installateur.  Si vous survolez une région sans décors installés, vous ne verrez que l'océan.\n\nCliquez sur la carte du monde pour choisir les régions à installer.",
+  "Bitte wählen Sie die Szenerie, die jetzt installiert werden soll.  Mit diesem Installer können Sie später Szenerie hinzufügen oder entfernen.  Wenn Sie in ein Gebiet ohne installierte Szenerie fliegen, sehen Sie nur Ozean.\n\nKlicken Sie auf die Weltkarte, um die zu installierenden Regionen auszuwählen.",
+  "Выберите сценерии, которые нужно установить сейчас.  Позже с помощью этого установщика можно добавить или удалить сценерии.  Если вы полетите над районом без установленных сценерий, то увидите только океан.\n\nЩёлкайте по карте мира, чтобы выбрать регионы для установки.",
+  "Scegli gli scenari da installare ora.  Potrai aggiungere o rimuovere scenari più tardi con questo programma di installazione.  Se voli in una zona senza scenari installati, vedrai solo oceano.\n\nFai clic sulla mappa del mondo per scegliere le regioni da installare.",
+  "Elige los escenarios que quieres instalar ahora.  Más adelante puedes usar este instalador para añadir o quitar escenarios.  Si vuelas sobre una zona sin escenarios instalados, solo verás océano.\n\nHaz clic en el mapa del mundo para elegir las regiones que quieres instalar.")
+t("You have enough free disk space to install Velorn 10 with the selected scenery.",
+  "Vous avez assez d'espace disque libre pour installer Velorn 10 avec les décors choisis.",
+  "Sie haben genug freien Speicherplatz, um Velorn 10 mit der gewählten Szenerie zu installieren.",
+  "Свободного места на диске достаточно для установки Velorn 10 с выбранными сценериями.",
+  "Hai abbastanza spazio libero su disco per installare Velorn 10 con gli scenari scelti.",
+  "Tienes suficiente espacio libre en disco para instalar Velorn 10 con los escenarios elegidos.")
+t("You do not have enough free disk space to install Velorn 10 with the selected scenery; change the install location to another hard driver or select less scenery.",
+  "Vous n'avez pas assez d'espace disque libre pour installer Velorn 10 avec les décors choisis ; installez-le sur un autre disque dur ou sélectionnez moins de décors.",
+  "Sie haben nicht genug freien Speicherplatz, um Velorn 10 mit der gewählten Szenerie zu installieren; wählen Sie eine andere Festplatte als Installationsort oder weniger Szenerie.",
+  "Свободного места на диске недостаточно для установки Velorn 10 с выбранными сценериями; выберите для установки другой диск или меньше сценерий.",
+  "Non hai abbastanza spazio libero su disco per installare Velorn 10 con gli scenari scelti; installa su un altro disco rigido oppure seleziona meno scenari.",
+  "No tienes suficiente espacio libre en disco para instalar Velorn 10 con los escenarios elegidos; instala en otro disco duro o elige menos escenarios.")
+t("Are you sure you want to cancel the installation?  This will delete the partially installed copy of Velorn 10.",
+  "Voulez-vous vraiment annuler l'installation ?  La copie partiellement installée de Velorn 10 sera supprimée.",
+  "Möchten Sie die Installation wirklich abbrechen?  Die teilweise installierte Kopie von Velorn 10 wird dann gelöscht.",
+  "Вы действительно хотите отменить установку?  Частично установленная копия Velorn 10 будет удалена.",
+  "Vuoi davvero annullare l'installazione?  La copia parzialmente installata di Velorn 10 verrà eliminata.",
+  "¿Seguro que quieres cancelar la instalación?  Se eliminará la copia parcialmente instalada de Velorn 10.")
+t("the installation and delete partial installation.",
+  "l'installation et supprimer la copie partielle.",
+  "die Installation; die unvollständige Kopie wird gelöscht.",
+  "установку и удалить частичную копию.",
+  "l'installazione ed elimina la copia parziale.",
+  "la instalación y eliminar la copia parcial.")
+t("the installation process.", "l'installation en cours.", "den Installationsvorgang.", "процесс установки.", "il processo di installazione.", "el proceso de instalación.")
+t("I am installing Velorn in %1:file path%.",
+  "J'installe Velorn dans %1:file path%.",
+  "Ich installiere Velorn in %1:file path%.",
+  "Устанавливаю Velorn в %1:file path%.",
+  "Sto installando Velorn in %1:file path%.",
+  "Estoy instalando Velorn en %1:file path%.")
+t("Installing: %1:file%", "Installation : %1:file%", "Installation: %1:file%", "Установка: %1:file%", "Installazione: %1:file%", "Instalando: %1:file%")
+t("Finishing up...", "Finalisation...", "Wird abgeschlossen...", "Завершение...", "Completamento...", "Finalizando...")
+t("Finishing Up...", "Finalisation...", "Wird abgeschlossen...", "Завершение...", "Completamento...", "Finalizando...")
+t("An error occurred during installation:",
+  "Une erreur s'est produite pendant l'installation :",
+  "Bei der Installation ist ein Fehler aufgetreten:",
+  "Во время установки произошла ошибка:",
+  "Si è verificato un errore durante l'installazione:",
+  "Se produjo un error durante la instalación:")
+t("You can continue with the installation and attempt to repair the damaged files later, or you can cancel the installation.",
+  "Vous pouvez poursuivre l'installation et tenter de réparer plus tard les fichiers endommagés, ou bien annuler l'installation.",
+  "Sie können die Installation fortsetzen und später versuchen, die beschädigten Dateien zu reparieren, oder die Installation abbrechen.",
+  "Можно продолжить установку и попробовать восстановить повреждённые файлы позже или отменить установку.",
+  "Puoi continuare l'installazione e provare a riparare più tardi i file danneggiati, oppure annullare l'installazione.",
+  "Puedes continuar con la instalación e intentar reparar más tarde los archivos dañados, o cancelar la instalación.")
+t("the install.", "l'installation.", "die Installation.", "установку.", "l'installazione.", "la instalación.")
+t("Installation was successful.", "L'installation a réussi.", "Die Installation war erfolgreich.", "Установка прошла успешно.", "L'installazione è riuscita.", "La instalación se realizó correctamente.")
+t("There were errors during the install; your copy of Velorn may not be usable.\n\nYou can click Go Back and use the repair and add-remove scenery functions to try to reinstall any missing or damaged files.",
+  "Des erreurs se sont produites pendant l'installation ; votre copie de Velorn risque d'être inutilisable.\n\nVous pouvez cliquer sur Retour et utiliser les fonctions de réparation et d'ajout ou de suppression de décors pour tenter de réinstaller les fichiers manquants ou endommagés.",
+  "Bei der Installation sind Fehler aufgetreten; Ihre Kopie von Velorn ist möglicherweise nicht nutzbar.\n\nSie können auf Zurück klicken und mit den Funktionen zum Reparieren und zum Hinzufügen oder Entfernen von Szenerie versuchen, fehlende oder beschädigte Dateien neu zu installieren.",
+  "Во время установки произошли ошибки; ваша копия Velorn, возможно, не будет работать.\n\nНажмите «Назад» и воспользуйтесь восстановлением или добавлением и удалением сценерий, чтобы переустановить недостающие или повреждённые файлы.",
+  "Si sono verificati errori durante l'installazione; la tua copia di Velorn potrebbe non essere utilizzabile.\n\nPuoi fare clic su Indietro e usare le funzioni di riparazione e di aggiunta o rimozione degli scenari per provare a reinstallare i file mancanti o danneggiati.",
+  "Hubo errores durante la instalación; es posible que tu copia de Velorn no se pueda usar.\n\nPuedes hacer clic en Atrás y usar las funciones de reparación y de añadir o quitar escenarios para intentar reinstalar los archivos que falten o estén dañados.")
+
+# ---- switching discs
+t("Please insert DVD number %1:disk number% and click continue.",
+  "Veuillez insérer le DVD numéro %1:disk number% et cliquer sur Continuer.",
+  "Bitte legen Sie DVD Nummer %1:disk number% ein und klicken Sie auf Weiter.",
+  "Вставьте DVD номер %1:disk number% и нажмите «Далее».",
+  "Inserisci il DVD numero %1:disk number% e fai clic su Continua.",
+  "Inserta el DVD número %1:disk number% y haz clic en Continuar.")
+
+# ---- repair
+t("Please pick which copy of Velorn 10 you would like to repair.",
+  "Veuillez choisir la copie de Velorn 10 à réparer.",
+  "Bitte wählen Sie die Kopie von Velorn 10, die repariert werden soll.",
+  "Выберите копию Velorn 10, которую нужно восстановить.",
+  "Seleziona la copia di Velorn 10 che vuoi riparare.",
+  "Selecciona la copia de Velorn 10 que quieres reparar.")
+t("I am scanning %1:folder% for missing or damaged files.\n\nNote: if you have updated this copy of Velorn from the Internet, the repair operation will remove the updates.  Once the repair has finished, you should reapply the updates from the web.",
+  "J'analyse %1:folder% pour trouver les fichiers manquants ou endommagés.\n\nRemarque : si vous avez mis à jour cette copie de Velorn par Internet, la réparation supprimera ces mises à jour.  Une fois la réparation terminée, appliquez de nouveau les mises à jour depuis le web.",
+  "Ich durchsuche %1:folder% nach fehlenden oder beschädigten Dateien.\n\nHinweis: Wenn Sie diese Kopie von Velorn über das Internet aktualisiert haben, entfernt die Reparatur diese Updates.  Spielen Sie die Updates nach Abschluss der Reparatur erneut aus dem Web ein.",
+  "Проверяю %1:folder% на недостающие или повреждённые файлы.\n\nПримечание: если вы обновляли эту копию Velorn через Интернет, восстановление удалит эти обновления.  После восстановления установите обновления из сети заново.",
+  "Sto analizzando %1:folder% per trovare file mancanti o danneggiati.\n\nNota: se hai aggiornato questa copia di Velorn da Internet, la riparazione rimuoverà gli aggiornamenti.  Al termine della riparazione, applica di nuovo gli aggiornamenti dal web.",
+  "Estoy examinando %1:folder% en busca de archivos que falten o estén dañados.\n\nNota: si has actualizado esta copia de Velorn desde Internet, la reparación eliminará las actualizaciones.  Cuando termine la reparación, vuelve a aplicar las actualizaciones desde la web.")
+t("Are you sure you want to stop the repair operation?  Velorn may not be usable until repairs are complete.  You can run the repair operation on Velorn again later to complete repairs.",
+  "Voulez-vous vraiment arrêter la réparation ?  Velorn risque d'être inutilisable tant que la réparation n'est pas terminée.  Vous pourrez relancer la réparation de Velorn plus tard pour l'achever.",
+  "Möchten Sie die Reparatur wirklich abbrechen?  Velorn ist möglicherweise erst nach Abschluss der Reparatur wieder nutzbar.  Sie können die Reparatur von Velorn später erneut starten, um sie abzuschließen.",
+  "Вы действительно хотите прервать восстановление?  Пока восстановление не завершено, Velorn может не работать.  Позже можно снова запустить восстановление Velorn и завершить его.",
+  "Vuoi davvero interrompere la riparazione?  Velorn potrebbe non essere utilizzabile finché la riparazione non sarà completata.  Potrai avviare di nuovo la riparazione di Velorn più tardi per completarla.",
+  "¿Seguro que quieres detener la reparación?  Es posible que Velorn no se pueda usar hasta que termine la reparación.  Puedes volver a ejecutar la reparación de Velorn más tarde para completarla.")
+t("the repair operation.", "la réparation.", "die Reparatur.", "восстановление.", "la riparazione.", "la reparación.")
+t("I need to install approximately %1:count% file to repair %2:path%.",
+  "Je dois installer environ %1:count% fichier pour réparer %2:path%.",
+  "Zur Reparatur von %2:path% muss ich etwa %1:count% Datei installieren.",
+  "Для восстановления %2:path% нужно установить примерно %1:count% файл.",
+  "Devo installare circa %1:count% file per riparare %2:path%.",
+  "Necesito instalar aproximadamente %1:count% archivo para reparar %2:path%.")
+t("I need to install approximately %1:count% files to repair %2:path%.",
+  "Je dois installer environ %1:count% fichiers pour réparer %2:path%.",
+  "Zur Reparatur von %2:path% muss ich etwa %1:count% Dateien installieren.",
+  "Для восстановления %2:path% нужно установить примерно %1:count% файлов.",
+  "Devo installare circa %1:count% file per riparare %2:path%.",
+  "Necesito instalar aproximadamente %1:count% archivos para reparar %2:path%.")
+gen("I need to install approximately %1:count% files to repair %2:path%.",
+    "Для восстановления %2:path% нужно установить примерно %1:count% файла.")
+t("You have enough free disk space to repair this copy of Velorn.",
+  "Vous avez assez d'espace disque libre pour réparer cette copie de Velorn.",
+  "Sie haben genug freien Speicherplatz, um diese Kopie von Velorn zu reparieren.",
+  "Свободного места на диске достаточно для восстановления этой копии Velorn.",
+  "Hai abbastanza spazio libero su disco per riparare questa copia di Velorn.",
+  "Tienes suficiente espacio libre en disco para reparar esta copia de Velorn.")
+t("You do not have enough free disk space to repair this copy of Velorn.",
+  "Vous n'avez pas assez d'espace disque libre pour réparer cette copie de Velorn.",
+  "Sie haben nicht genug freien Speicherplatz, um diese Kopie von Velorn zu reparieren.",
+  "Свободного места на диске недостаточно для восстановления этой копии Velorn.",
+  "Non hai abbastanza spazio libero su disco per riparare questa copia di Velorn.",
+  "No tienes suficiente espacio libre en disco para reparar esta copia de Velorn.")
+t("\n\nClick continue to begin repairing Velorn.",
+  "\n\nCliquez sur Continuer pour commencer la réparation de Velorn.",
+  "\n\nKlicken Sie auf Weiter, um mit der Reparatur von Velorn zu beginnen.",
+  "\n\nНажмите «Далее», чтобы начать восстановление Velorn.",
+  "\n\nFai clic su Continua per iniziare a riparare Velorn.",
+  "\n\nHaz clic en Continuar para empezar a reparar Velorn.")
+t("I am repairing %1:file path%.", "Je répare %1:file path%.", "Ich repariere %1:file path%.", "Восстанавливаю %1:file path%.", "Sto riparando %1:file path%.", "Estoy reparando %1:file path%.")
+t("Repairing: %1:file path%", "Réparation : %1:file path%", "Reparatur: %1:file path%", "Восстановление: %1:file path%", "Riparazione: %1:file path%", "Reparando: %1:file path%")
+t("An error occurred during the repair:",
+  "Une erreur s'est produite pendant la réparation :",
+  "Bei der Reparatur ist ein Fehler aufgetreten:",
+  "Во время восстановления произошла ошибка:",
+  "Si è verificato un errore durante la riparazione:",
+  "Se produjo un error durante la reparación:")
+t("Velorn may not be usable until you are able to repair the sim without errors.",
+  "Velorn risque d'être inutilisable tant que vous n'aurez pas réparé le simulateur sans erreur.",
+  "Velorn ist möglicherweise erst wieder nutzbar, wenn Sie den Simulator ohne Fehler reparieren konnten.",
+  "Velorn может не работать, пока симулятор не удастся восстановить без ошибок.",
+  "Velorn potrebbe non essere utilizzabile finché non riuscirai a riparare il simulatore senza errori.",
+  "Es posible que Velorn no se pueda usar hasta que consigas reparar el simulador sin errores.")
+t("the repair.", "la réparation.", "die Reparatur.", "восстановление.", "la riparazione.", "la reparación.")
+t("I have finished repairing %1:install path% - click Go Back to return to the main menu.",
+  "J'ai terminé la réparation de %1:install path%. Cliquez sur Retour pour revenir au menu principal.",
+  "Ich habe %1:install path% fertig repariert. Klicken Sie auf Zurück, um zum Hauptmenü zurückzukehren.",
+  "Восстановление %1:install path% завершено. Нажмите «Назад», чтобы вернуться в главное меню.",
+  "Ho finito di riparare %1:install path%. Fai clic su Indietro per tornare al menu principale.",
+  "He terminado de reparar %1:install path%. Haz clic en Atrás para volver al menú principal.")
+t("There were errors during the repair; your copy of Velorn may not be usable.\n\nYou can click Go Back and use the repair and add-remove scenery functions to try to reinstall any missing or damaged files.",
+  "Des erreurs se sont produites pendant la réparation ; votre copie de Velorn risque d'être inutilisable.\n\nVous pouvez cliquer sur Retour et utiliser les fonctions de réparation et d'ajout ou de suppression de décors pour tenter de réinstaller les fichiers manquants ou endommagés.",
+  "Bei der Reparatur sind Fehler aufgetreten; Ihre Kopie von Velorn ist möglicherweise nicht nutzbar.\n\nSie können auf Zurück klicken und mit den Funktionen zum Reparieren und zum Hinzufügen oder Entfernen von Szenerie versuchen, fehlende oder beschädigte Dateien neu zu installieren.",
+  "Во время восстановления произошли ошибки; ваша копия Velorn, возможно, не будет работать.\n\nНажмите «Назад» и воспользуйтесь восстановлением или добавлением и удалением сценерий, чтобы переустановить недостающие или повреждённые файлы.",
+  "Si sono verificati errori durante la riparazione; la tua copia di Velorn potrebbe non essere utilizzabile.\n\nPuoi fare clic su Indietro e usare le funzioni di riparazione e di aggiunta o rimozione degli scenari per provare a reinstallare i file mancanti o danneggiati.",
+  "Hubo errores durante la reparación; es posible que tu copia de Velorn no se pueda usar.\n\nPuedes hacer clic en Atrás y usar las funciones de reparación y de añadir o quitar escenarios para intentar reinstalar los archivos que falten o estén dañados.")
+
+# ---- adding and removing scenery
+t("Please pick which copy of Velorn 10 you would like to add scenery to.",
+  "Veuillez choisir la copie de Velorn 10 à laquelle ajouter des décors.",
+  "Bitte wählen Sie die Kopie von Velorn 10, der Sie Szenerie hinzufügen möchten.",
+  "Выберите копию Velorn 10, в которую нужно добавить сценерии.",
+  "Seleziona la copia di Velorn 10 a cui vuoi aggiungere scenari.",
+  "Selecciona la copia de Velorn 10 a la que quieres añadir escenarios.")
+t("I am scanning %1:install folder% to see what scenery you already have installed.\n\nNote: I am only checking for the scenery already installed from your DVDs.  This scan will not show any custom scenery downloaded from the internet.",
+  "J'analyse %1:install folder% pour savoir quels décors sont déjà installés.\n\nRemarque : je ne vérifie que les décors installés depuis vos DVD.  Cette analyse ne montrera pas les décors personnalisés téléchargés sur Internet.",
+  "Ich durchsuche %1:install folder%, um festzustellen, welche Szenerie Sie bereits installiert haben.\n\nHinweis: Ich prüfe nur die Szenerie, die von Ihren DVDs installiert wurde.  Aus dem Internet geladene eigene Szenerie zeigt diese Suche nicht an.",
+  "Проверяю %1:install folder%, чтобы узнать, какие сценерии у вас уже установлены.\n\nПримечание: я ищу только сценерии, установленные с ваших DVD.  Сценерии, загруженные из Интернета, при этой проверке не видны.",
+  "Sto analizzando %1:install folder% per capire quali scenari hai già installato.\n\nNota: controllo solo gli scenari installati dai tuoi DVD.  Questa analisi non mostrerà gli scenari personalizzati scaricati da Internet.",
+  "Estoy examinando %1:install folder% para ver qué escenarios tienes ya instalados.\n\nNota: solo compruebo los escenarios instalados desde tus DVD.  Este examen no mostrará los escenarios personalizados descargados de Internet.")
+t("Are you sure you want to stop scenery installation?  You can add or remove more scenery later.",
+  "Voulez-vous vraiment arrêter l'installation des décors ?  Vous pourrez ajouter ou supprimer des décors plus tard.",
+  "Möchten Sie die Installation der Szenerie wirklich abbrechen?  Sie können später weitere Szenerie hinzufügen oder entfernen.",
+  "Вы действительно хотите прервать установку сценерий?  Добавить или удалить сценерии можно позже.",
+  "Vuoi davvero interrompere l'installazione degli scenari?  Potrai aggiungere o rimuovere altri scenari più tardi.",
+  "¿Seguro que quieres detener la instalación de escenarios?  Puedes añadir o quitar escenarios más tarde.")
+t("the scenery install.", "l'installation des décors.", "die Installation der Szenerie.", "установку сценерий.", "l'installazione degli scenari.", "la instalación de escenarios.")
+t("Click on the world map to select what scenery you would like to install.  Scenery that you deselect will be removed; scenery that you select will be installed.  If you fly into an area with no scenery installed, you will see only ocean.",
+  "Cliquez sur la carte du monde pour choisir les décors à installer.  Les décors désélectionnés seront supprimés ; les décors sélectionnés seront installés.  Si vous survolez une région sans décors installés, vous ne verrez que l'océan.",
+  "Klicken Sie auf die Weltkarte, um die Szenerie auszuwählen, die Sie installieren möchten.  Abgewählte Szenerie wird entfernt, ausgewählte Szenerie wird installiert.  Wenn Sie in ein Gebiet ohne installierte Szenerie fliegen, sehen Sie nur Ozean.",
+  "Щёлкните по карте мира, чтобы выбрать сценерии для установки.  Сценерии, с которых снят выбор, будут удалены; выбранные сценерии будут установлены.  Если вы полетите над районом без установленных сценерий, то увидите только океан.",
+  "Fai clic sulla mappa del mondo per scegliere gli scenari da installare.  Gli scenari deselezionati verranno rimossi; quelli selezionati verranno installati.  Se voli in una zona senza scenari installati, vedrai solo oceano.",
+  "Haz clic en el mapa del mundo para elegir qué escenarios quieres instalar.  Los escenarios que desmarques se eliminarán; los que marques se instalarán.  Si vuelas sobre una zona sin escenarios instalados, solo verás océano.")
+t("You have enough free disk space to install this scenery.",
+  "Vous avez assez d'espace disque libre pour installer ces décors.",
+  "Sie haben genug freien Speicherplatz, um diese Szenerie zu installieren.",
+  "Свободного места на диске достаточно для установки этих сценерий.",
+  "Hai abbastanza spazio libero su disco per installare questi scenari.",
+  "Tienes suficiente espacio libre en disco para instalar estos escenarios.")
+t("You do not have enough free disk space to install this scenery.",
+  "Vous n'avez pas assez d'espace disque libre pour installer ces décors.",
+  "Sie haben nicht genug freien Speicherplatz, um diese Szenerie zu installieren.",
+  "Свободного места на диске недостаточно для установки этих сценерий.",
+  "Non hai abbastanza spazio libero su disco per installare questi scenari.",
+  "No tienes suficiente espacio libre en disco para instalar estos escenarios.")
+t("I am installing new scenery for %1:install path%,",
+  "J'installe les nouveaux décors pour %1:install path%.",
+  "Ich installiere neue Szenerie für %1:install path%.",
+  "Устанавливаю новые сценерии для %1:install path%.",
+  "Sto installando i nuovi scenari per %1:install path%.",
+  "Estoy instalando los nuevos escenarios para %1:install path%.")
+t("An error occurred during scenery installation:",
+  "Une erreur s'est produite pendant l'installation des décors :",
+  "Bei der Installation der Szenerie ist ein Fehler aufgetreten:",
+  "Во время установки сценерий произошла ошибка:",
+  "Si è verificato un errore durante l'installazione degli scenari:",
+  "Se produjo un error durante la instalación de los escenarios:")
+t("You can continue with the installation and attempt to reinstall the damaged files later, or you can stop the installation",
+  "Vous pouvez poursuivre l'installation et tenter de réinstaller plus tard les fichiers endommagés, ou bien arrêter l'installation.",
+  "Sie können die Installation fortsetzen und später versuchen, die beschädigten Dateien neu zu installieren, oder die Installation abbrechen.",
+  "Можно продолжить установку и попробовать переустановить повреждённые файлы позже или прервать установку.",
+  "Puoi continuare l'installazione e provare a reinstallare più tardi i file danneggiati, oppure interrompere l'installazione.",
+  "Puedes continuar con la instalación e intentar reinstalar más tarde los archivos dañados, o detener la instalación.")
+t("I have successfully added and removed scenery to match your choices on the map.",
+  "J'ai ajouté et supprimé les décors selon vos choix sur la carte.",
+  "Ich habe Szenerie gemäß Ihrer Auswahl auf der Karte hinzugefügt und entfernt.",
+  "Сценерии добавлены и удалены в соответствии с вашим выбором на карте.",
+  "Ho aggiunto e rimosso gli scenari secondo le tue scelte sulla mappa.",
+  "He añadido y quitado escenarios según lo que elegiste en el mapa.")
+t("I have successfully installed more scenery to match your choices on the map.",
+  "J'ai installé les décors supplémentaires selon vos choix sur la carte.",
+  "Ich habe weitere Szenerie gemäß Ihrer Auswahl auf der Karte installiert.",
+  "Дополнительные сценерии установлены в соответствии с вашим выбором на карте.",
+  "Ho installato altri scenari secondo le tue scelte sulla mappa.",
+  "He instalado más escenarios según lo que elegiste en el mapa.")
+t("I have successfully removed scenery to match your choices on the map.",
+  "J'ai supprimé les décors selon vos choix sur la carte.",
+  "Ich habe Szenerie gemäß Ihrer Auswahl auf der Karte entfernt.",
+  "Сценерии удалены в соответствии с вашим выбором на карте.",
+  "Ho rimosso gli scenari secondo le tue scelte sulla mappa.",
+  "He quitado escenarios según lo que elegiste en el mapa.")
+t("I have successfully updated scenery to match your choices on the map.",
+  "J'ai mis à jour les décors selon vos choix sur la carte.",
+  "Ich habe die Szenerie gemäß Ihrer Auswahl auf der Karte aktualisiert.",
+  "Сценерии обновлены в соответствии с вашим выбором на карте.",
+  "Ho aggiornato gli scenari secondo le tue scelte sulla mappa.",
+  "He actualizado los escenarios según lo que elegiste en el mapa.")
+t("There were errors while adding and removing your scenery.",
+  "Des erreurs se sont produites lors de l'ajout et de la suppression de vos décors.",
+  "Beim Hinzufügen und Entfernen Ihrer Szenerie sind Fehler aufgetreten.",
+  "При добавлении и удалении сценерий произошли ошибки.",
+  "Si sono verificati errori durante l'aggiunta e la rimozione degli scenari.",
+  "Hubo errores al añadir y quitar tus escenarios.")
+t("There were errors while installing your scenery.",
+  "Des erreurs se sont produites lors de l'installation de vos décors.",
+  "Beim Installieren Ihrer Szenerie sind Fehler aufgetreten.",
+  "При установке сценерий произошли ошибки.",
+  "Si sono verificati errori durante l'installazione degli scenari.",
+  "Hubo errores al instalar tus escenarios.")
+t("There were errors while removing your scenery.",
+  "Des erreurs se sont produites lors de la suppression de vos décors.",
+  "Beim Entfernen Ihrer Szenerie sind Fehler aufgetreten.",
+  "При удалении сценерий произошли ошибки.",
+  "Si sono verificati errori durante la rimozione degli scenari.",
+  "Hubo errores al quitar tus escenarios.")
+t("There were errors while updating your scenery.",
+  "Des erreurs se sont produites lors de la mise à jour de vos décors.",
+  "Beim Aktualisieren Ihrer Szenerie sind Fehler aufgetreten.",
+  "При обновлении сценерий произошли ошибки.",
+  "Si sono verificati errori durante l'aggiornamento degli scenari.",
+  "Hubo errores al actualizar tus escenarios.")
+t("  Your copy of Velorn may not be usable.\n\nYou can click Go Back and use the repair and add-remove scenery functions to try to reinstall any missing or damaged files.",
+  "  Votre copie de Velorn risque d'être inutilisable.\n\nVous pouvez cliquer sur Retour et utiliser les fonctions de réparation et d'ajout ou de suppression de décors pour tenter de réinstaller les fichiers manquants ou endommagés.",
+  "  Ihre Kopie von Velorn ist möglicherweise nicht nutzbar.\n\nSie können auf Zurück klicken und mit den Funktionen zum Reparieren und zum Hinzufügen oder Entfernen von Szenerie versuchen, fehlende oder beschädigte Dateien neu zu installieren.",
+  "  Ваша копия Velorn, возможно, не будет работать.\n\nНажмите «Назад» и воспользуйтесь восстановлением или добавлением и удалением сценерий, чтобы переустановить недостающие или повреждённые файлы.",
+  "  La tua copia di Velorn potrebbe non essere utilizzabile.\n\nPuoi fare clic su Indietro e usare le funzioni di riparazione e di aggiunta o rimozione degli scenari per provare a reinstallare i file mancanti o danneggiati.",
+  "  Es posible que tu copia de Velorn no se pueda usar.\n\nPuedes hacer clic en Atrás y usar las funciones de reparación y de añadir o quitar escenarios para intentar reinstalar los archivos que falten o estén dañados.")
 
 
 def esc(s):

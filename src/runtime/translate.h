@@ -50,6 +50,9 @@ std::string UTL_translate_string(const std::string& text, int table = 0);
 // The translated form that `count` calls for in the current language.
 std::string UTL_translate_plural(int count, const std::string& singular,
                                  const std::string& plural);
+// Marks an English text kept in a table and translated only where it is shown. It changes
+// nothing at run time; the tests find the texts that need translations by it.
+constexpr const char* tr_later(const char* text) { return text; }
 
 // Appends the number of every placeholder of the text ("%1:name%") that is above 0, in order.
 void UTL_string_check(const std::string& text, std::vector<int>& numbers);

@@ -56,9 +56,12 @@ std::string parent_dir, install_folder, desktop_f;
 }  // namespace
 
 std::vector<std::pair<const char*, wizard_func>> disc_install_steps() {
-  return {{"Welcome", dvd_start},          {"Pick Destination", dvd_pick_install},
-          {"License", see_eula},           {"Select Scenery", dvd_scenery_install},
-          {"Install", dvd_run_install},    {"Finish", dvd_done_install}};
+  return {{tr_later("Welcome"), dvd_start},
+          {tr_later("Pick Destination"), dvd_pick_install},
+          {tr_later("License"), see_eula},
+          {tr_later("Select Scenery"), dvd_scenery_install},
+          {tr_later("Install"), dvd_run_install},
+          {tr_later("Finish"), dvd_done_install}};
 }
 
 int dvd_pick_install(int first, wizard_screen& s) {

@@ -104,10 +104,10 @@ int dvd_start(int first, wizard_screen& s) {
       s.choice_labels.push_back(tr(label));
       s.choice_screens.push_back(f);
     };
-    choice("Run Velorn Now", dvd_pick_run_sim);
-    if (stg.has_scenery) choice("Add Or Remove Scenery", dvd_pick_scenery);
-    if (stg.has_sim_files) choice("Repair Velorn", dvd_pick_repair);
-    if (stg.has_sim_files) choice("Install A Second Copy of Velorn", dvd_pick_install);
+    choice(tr_later("Run Velorn Now"), dvd_pick_run_sim);
+    if (stg.has_scenery) choice(tr_later("Add Or Remove Scenery"), dvd_pick_scenery);
+    if (stg.has_sim_files) choice(tr_later("Repair Velorn"), dvd_pick_repair);
+    if (stg.has_sim_files) choice(tr_later("Install A Second Copy of Velorn"), dvd_pick_install);
   }
   return 0;
 }

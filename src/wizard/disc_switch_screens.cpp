@@ -42,20 +42,23 @@ int verify_screen(wizard_screen& s, const flow_targets& t) {
 }
 
 const flow_targets& install_targets() {
-  static const flow_targets t = {"Installing Velorn - Please Change DVDs", dvd_scenery_install,
-                                 dvd_verify_disk_install, "Installing Velorn - Checking DVD...",
+  static const flow_targets t = {tr_later("Installing Velorn - Please Change DVDs"),
+                                 dvd_scenery_install, dvd_verify_disk_install,
+                                 tr_later("Installing Velorn - Checking DVD..."),
                                  dvd_run_install, dvd_switch_disk_install};
   return t;
 }
 const flow_targets& repair_targets() {
-  static const flow_targets t = {"Repairing Velorn - Please Change DVDs", dvd_confirm_repair,
-                                 dvd_verify_disk_repair, "Repairing Velorn - Checking DVD",
+  static const flow_targets t = {tr_later("Repairing Velorn - Please Change DVDs"),
+                                 dvd_confirm_repair, dvd_verify_disk_repair,
+                                 tr_later("Repairing Velorn - Checking DVD"),
                                  dvd_install_repair, dvd_switch_disk_repair};
   return t;
 }
 const flow_targets& scenery_targets() {
-  static const flow_targets t = {"Installing Scenery - Please change DVDs", dvd_edit_scenery,
-                                 dvd_verify_disk_scenery, "Installing Scenery - Verifying DVD",
+  static const flow_targets t = {tr_later("Installing Scenery - Please change DVDs"),
+                                 dvd_edit_scenery, dvd_verify_disk_scenery,
+                                 tr_later("Installing Scenery - Verifying DVD"),
                                  dvd_install_scenery, dvd_switch_disk_scenery};
   return t;
 }

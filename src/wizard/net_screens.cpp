@@ -27,12 +27,12 @@ int net_start(int first, wizard_screen& s) {
   if (first) {
     checksum_directory_kill();  // a pass left running by Go Back
     locate_all_velorns();
-    std::vector<std::pair<const char*, wizard_func>> steps = {{"Welcome", net_start}};
-    if (cmd_line_path.empty()) steps.push_back({"Pick Destination", net_pick_dest});
-    steps.insert(steps.end(), {{"Search for Updates", net_get_updates},
-                               {"Check Disk Space", net_check_disk},
-                               {"Install Updates", net_run_patch},
-                               {"Finish", net_done}});
+    std::vector<std::pair<const char*, wizard_func>> steps = {{tr_later("Welcome"), net_start}};
+    if (cmd_line_path.empty()) steps.push_back({tr_later("Pick Destination"), net_pick_dest});
+    steps.insert(steps.end(), {{tr_later("Search for Updates"), net_get_updates},
+                               {tr_later("Check Disk Space"), net_check_disk},
+                               {tr_later("Install Updates"), net_run_patch},
+                               {tr_later("Finish"), net_done}});
     wiz_set_steps(steps);
     next.reset_all_streams();
   }

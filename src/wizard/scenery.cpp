@@ -138,17 +138,17 @@ int dvd_install_scenery(int, wizard_screen& s) {
       dvd_edit_scenery,
       dvd_done_scenery,
       dvd_verify_disk_scenery,
-      "Installing New Scenery",
-      "I am installing new scenery for %1:install path%,",
-      "Installing: %1:file%",
-      "Finishing Up...",
-      "An error occurred during scenery installation:",
-      "You can continue with the installation and attempt to reinstall the damaged files later, "
-      "or you can stop the installation",
-      "Stop",
-      "the scenery install.",
-      "Continue",
-      "the scenery install.",
+      tr_later("Installing New Scenery"),
+      tr_later("I am installing new scenery for %1:install path%,"),
+      tr_later("Installing: %1:file%"),
+      tr_later("Finishing Up..."),
+      tr_later("An error occurred during scenery installation:"),
+      tr_later("You can continue with the installation and attempt to reinstall the damaged "
+               "files later, or you can stop the installation"),
+      tr_later("Stop"),
+      tr_later("the scenery install."),
+      tr_later("Continue"),
+      tr_later("the scenery install."),
   };
   return disc_pass_frame(pass, s);
 }
