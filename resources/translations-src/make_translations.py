@@ -388,6 +388,13 @@ t("The installer cannot extract a file.", "L'installateur ne parvient pas à ext
 t("Error: ", "Erreur : ", "Fehler: ", "Ошибка: ", "Errore: ", "Error: ")
 t("Compressed File: ", "Fichier compressé : ", "Komprimierte Datei: ", "Сжатый файл: ", "File compresso: ", "Archivo comprimido: ")
 t("Destination: ", "Destination : ", "Ziel: ", "Куда: ", "Destinazione: ", "Destino: ")
+t("The installer cannot save a downloaded file.",
+  "L'installateur ne parvient pas à enregistrer un fichier téléchargé.",
+  "Der Installer kann eine heruntergeladene Datei nicht speichern.",
+  "Установщику не удаётся сохранить загруженный файл.",
+  "Il programma di installazione non riesce a salvare un file scaricato.",
+  "El instalador no puede guardar un archivo descargado.")
+t("Downloaded File: ", "Fichier téléchargé : ", "Heruntergeladene Datei: ", "Загруженный файл: ", "File scaricato: ", "Archivo descargado: ")
 t("The installed file does not match its published checksum.",
   "Le fichier installé ne correspond pas à sa somme de contrôle publiée.",
   "Die installierte Datei stimmt nicht mit ihrer veröffentlichten Prüfsumme überein.",

@@ -44,6 +44,9 @@ std::function<bool(int stream, int64_t* length, int64_t* received)> engine_trans
       *received = c->received;
       return true;
     };
+std::function<int(int stream)> engine_transport_local_error = [](int stream) {
+  return http.local_file_error(stream);
+};
 std::function<float()> engine_clock = [] { return xtim.real_time; };
 
 namespace {
@@ -79,6 +82,31 @@ int move_into_place(const std::string& src, const std::string& dst, bool* moved)
   set_path_to_full(to);
   *moved = std::rename(from.c_str(), to.c_str()) == 0;
   return *moved ? 0 : copy_file(src, dst);
+}
+
+// A download that failed because our own disk refused its bytes (full, or a file-size limit):
+// the server did its part, and trying again in 30 seconds would only fill the disk again, for
+// ever. So it ends the loop the way a failed extraction does: a warning alert naming the disk's
+// error, `install_error` set (the finish screen reports the problem), and the part that was
+// written removed to give its space back (another stream failing the same way in the same step
+// is only logged). The copy is untouched: downloads go to the temporary folder. Returns false
+// when the failure was not the local file's.
+bool local_download_failed(int stream, const std::string& temp, const std::string& dest) {
+  const int e = engine_transport_local_error ? engine_transport_local_error(stream) : 0;
+  if (e == 0) return false;
+  delete_file(temp);
+  // Logged before the alert, which waits for the user.
+  xer << "Download failed: " << temp << " for " << dest << " could not be written ("
+      << error_str(e) << ").\n";
+  xer.flush();
+  // Several streams may meet the full disk in one step; one alert says it.
+  if (stg.install_error) return true;
+  stg.install_error = 1;
+  RUVIDI_alert(0, UTL_translate_string("The installer cannot save a downloaded file."),
+               UTL_translate_string("Error: ") + error_str(e),
+               UTL_translate_string("Downloaded File: ") + temp,
+               UTL_translate_string("Destination: ") + dest, t_warning, __FILE__, __LINE__);
+  return true;
 }
 
 }  // namespace
@@ -158,6 +186,10 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
     }
   }
   if (e != 0) {
+    // Logged before the alert, which waits for the user: the log tells what stopped the update
+    // even while the alert is still up.
+    xer << "Unpacking failed: " << src << " into " << dst << " (" << why << ").\n";
+    xer.flush();
     stg.install_error = 1;
     RUVIDI_alert(0, UTL_translate_string("The installer cannot extract a file."), UTL_translate_string("Error: ") + why,
                  UTL_translate_string("Compressed File: ") + src, UTL_translate_string("Destination: ") + dst, t_warning,
@@ -236,6 +268,8 @@ int grab_files() {
         stg.file_fraction = f;
         next.kb_in_flight += f * v.zip_kb;
         s.kb_current += f * v.zip_kb;
+      } else if (r == 2 && local_download_failed(stream, temp, dest)) {
+        finished = true;
       } else if (r == 2) {
         next.retry_files.push_front(h);
         s.wants_file = 1;

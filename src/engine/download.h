@@ -43,7 +43,9 @@ class next_class {
 extern next_class next;
 
 // One step of the loop. Returns 1 when every stream has run past the last file (the emptied
-// folders are then removed), else `stg.install_error` (1 after a failed extraction).
+// folders are then removed), else `stg.install_error` (1 after a failed extraction, or after a
+// download that the local disk could not hold: a warning alert names the disk's error, and the
+// loop stops instead of trying again every 30 seconds).
 int grab_files();
 
 // Unpacks (".zip", ".7z") or copies `src` into place at `dst`, checks the result against `sig_want`
@@ -75,6 +77,10 @@ extern std::function<int(int stream, const std::string& host, const std::string&
 // Progress of the stream's current reply: false when the stream has no connection; else the
 // content length (-1 when the reply gave none) and the body bytes received so far.
 extern std::function<bool(int stream, int64_t* length, int64_t* received)> engine_transport_progress;
+
+// The local file's error number when the stream's last request failed because its local file
+// could not be opened or written (a full disk, a file-size limit), else 0. Empty counts as 0.
+extern std::function<int(int stream)> engine_transport_local_error;
 
 // The clock the loop reads (seconds); the program's clock by default, tests may replace it.
 extern std::function<float()> engine_clock;

@@ -92,6 +92,7 @@ void down_class::MakeRequest(const char* path, bool post,
   head_done = false;
   head_bytes = 0;
   error_num = socket ? 0 : error_num;  // address 0 stays an error for good
+  local_file_failed = false;
   if (local_file) {
     std::fclose(local_file);
     local_file = nullptr;
@@ -199,15 +200,22 @@ void down_class::write_body(const char* p, size_t n) {
     too_much = true;
   }
   received += (int64_t)take;
-  if (take > 0 && std::fwrite(p, 1, take, local_file) < take) error_num = errno ? errno : EIO;
+  errno = 0;
+  if (take > 0 && std::fwrite(p, 1, take, local_file) < take) note_local_file_error();
   if (too_much && error_num == 0) error_num = err_bad_reply;
   if (received == expected_len || error_num != 0) close_local_file();
 }
 
 void down_class::close_local_file() {
   if (!local_file) return;
-  if (std::fclose(local_file) != 0 && error_num == 0) error_num = errno ? errno : EIO;
+  errno = 0;
+  if (std::fclose(local_file) != 0 && error_num == 0) note_local_file_error();
   local_file = nullptr;
+}
+
+void down_class::note_local_file_error() {
+  error_num = errno ? errno : EIO;
+  local_file_failed = true;
 }
 
 void down_class::parse_head() {
@@ -244,8 +252,9 @@ void down_class::parse_head() {
 void down_class::finish_head() {
   head_done = true;
   if (!local_path.empty()) {
+    errno = 0;
     local_file = std::fopen(local_path.c_str(), "wb");
-    if (!local_file) error_num = errno ? errno : EIO;
+    if (!local_file) note_local_file_error();
   }
   auto cl = headers.find("Content-Length");
   if (cl != headers.end()) {

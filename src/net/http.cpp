@@ -69,6 +69,12 @@ void http_class::make_stream_if_needed(int stream) {
   if (streams.size() < n) streams.resize(n);
   if (lookup_calls.size() < n) lookup_calls.resize(n, nullptr);
   if (lookups.size() < n) lookups.resize(n);
+  if (local_errors.size() < n) local_errors.resize(n, 0);
+}
+
+int http_class::local_file_error(int stream) const {
+  if (stream < 0 || (size_t)stream >= local_errors.size()) return 0;
+  return local_errors[(size_t)stream];
 }
 
 const char* http_class::ProxyHost(const char* host) const {
@@ -99,6 +105,7 @@ int http_class::net_check(int s, const std::string& host, const std::string& pat
 
   down_class* conn = streams[s].get();
   if (!(conn && !conn->IsComplete())) {
+    local_errors[s] = 0;
     // A new transfer. Names and paths go into the request line as they are: a control byte
     // would let them add lines of their own to the request.
     if (has_control_byte(host) || has_control_byte(path)) {
@@ -198,6 +205,7 @@ int http_class::net_check(int s, const std::string& host, const std::string& pat
       << "   GetOSErr   =" << conn->GetOSErr() << "\n"
       << "   response   =" << printable(conn->reason) << " (#" << conn->status_code << ")\n\n";
   xer.flush();
+  if (conn->local_file_failed) local_errors[s] = conn->error_num;
   streams[s].reset();
   return 2;
 }

@@ -68,6 +68,7 @@ class down_class {
   FILE* local_file = nullptr;         // where body bytes go while open
   std::string local_path;             // absolute path of the local file; empty for none
   int error_num = 0;                  // 0, an errno of the local file, or one of our own codes
+  bool local_file_failed = false;     // error_num came from the local file (open, write, close)
   int64_t expected_len = -1;          // "Content-Length" of the reply; -1 while none is known
   int64_t received = 0;               // body bytes taken from the input so far
   float last_activity = 0.0f;         // xtim.real_time at the last sign of progress
@@ -78,6 +79,7 @@ class down_class {
   bool resend_on_fresh_connection();
   void write_body(const char* p, size_t n);  // counts, writes, closes the file when complete
   void close_local_file();
+  void note_local_file_error();  // error_num = errno (EIO when unset), local_file_failed = true
 
   size_t head_bytes = 0;           // bytes of the current reply's head parsed so far
   int requests_sent = 0;           // requests made on the current socket
@@ -112,6 +114,11 @@ class http_class {
   // record while the caller may add streams: growing must not move the records already there.
   std::deque<dns_lookup_t> lookups;
   std::map<std::string, uint32_t> host_cache;        // server name -> address (0 = not found)
+  // Per stream: the local file's error number when the stream's last transfer failed because
+  // the file could not be opened or written (a full disk, a file-size limit); 0 otherwise. A
+  // server cannot mend that, so the caller should not just try again later. Set when net_check
+  // answers 2, cleared when the stream's next transfer starts.
+  std::vector<int> local_errors;
 
   // Basic credentials: sent only to auth_server when the path contains auth_path_part. There are
   // no built-in user or password: the preferences file ("_auth_user", "_auth_password") or
@@ -134,6 +141,10 @@ class http_class {
   // Grows the per-stream tables to at least stream + 1 entries (new slots empty). Never shrinks,
   // cannot fail. Call it before reading streams[stream]. Main thread only.
   void make_stream_if_needed(int stream);
+
+  // The local file's error number that ended the stream's last transfer (see local_errors); 0
+  // when it ended otherwise, is still running, or the stream has none. Main thread only.
+  int local_file_error(int stream) const;
 
   const char* ProxyHost(const char* host) const;  // proxy_host when set, else host
   uint16_t ProxyPort(uint16_t port) const;        // proxy_port_int when not 0, else port

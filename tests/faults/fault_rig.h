@@ -67,6 +67,53 @@ inline std::string flat_bytes(const std::string& word, size_t n) {
   return s;
 }
 
+// ------------------------------------------------------------------ nginx stopped and started
+// The first line of servers.sh's pid file is nginx, the second tinyproxy.
+inline std::vector<std::string> pid_lines(const TestServers& srv) {
+  std::vector<std::string> out;
+  std::string text = read_text_file(srv.run_dir + "/pids"), line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty()) out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+// Stops nginx at once (its fast shutdown drops every connection mid-reply).
+inline bool stop_nginx(const TestServers& srv) {
+  auto pids = pid_lines(srv);
+  if (pids.empty()) return false;
+  const pid_t pid = (pid_t)std::atoi(pids[0].c_str());
+  if (kill(pid, SIGTERM) != 0) return false;
+  for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  return kill(pid, 0) != 0;
+}
+// Starts nginx again from the same configuration (same port, same documents) and puts its
+// process in the pid file, where servers.sh's stop finds it.
+inline bool start_nginx(const TestServers& srv) {
+  std::string out;
+  run_command("nginx -c " + q(srv.run_dir + "/nginx.conf") + " -e " +
+                  q(srv.run_dir + "/error.log") + " >/dev/null 2>&1 & echo $!",
+              &out);
+  const int pid = std::atoi(out.c_str());
+  if (pid <= 0) return false;
+  auto pids = pid_lines(srv);
+  std::string text = std::to_string(pid) + "\n";
+  for (size_t i = 1; i < pids.size(); ++i) text += pids[i] + "\n";
+  write_text_file(srv.run_dir + "/pids", text);
+  for (int i = 0; i < 200; ++i) {
+    if (run_command("nc -z 127.0.0.1 " + std::to_string(srv.http_port) + " 2>/dev/null") == 0)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return false;
+}
+
 class UpdateRig {
  public:
   std::string dir;     // everything of this case, no final "/"
@@ -225,52 +272,8 @@ class UpdateRig {
     return out;
   }
 
-  // --------------------------------------------------------------- nginx stopped and started
-  // The first line of servers.sh's pid file is nginx, the second tinyproxy.
-  std::vector<std::string> pid_lines() {
-    std::vector<std::string> out;
-    std::string text = read_text_file(srv.run_dir + "/pids"), line;
-    for (char c : text) {
-      if (c == '\n') {
-        if (!line.empty()) out.push_back(line);
-        line.clear();
-      } else {
-        line += c;
-      }
-    }
-    if (!line.empty()) out.push_back(line);
-    return out;
-  }
-  // Stops nginx at once (its fast shutdown drops every connection mid-reply).
-  bool stop_nginx() {
-    auto pids = pid_lines();
-    if (pids.empty()) return false;
-    const pid_t pid = (pid_t)std::atoi(pids[0].c_str());
-    if (kill(pid, SIGTERM) != 0) return false;
-    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    return kill(pid, 0) != 0;
-  }
-  // Starts nginx again from the same configuration (same port, same documents) and puts its
-  // process in the pid file, where servers.sh's stop finds it.
-  bool start_nginx() {
-    std::string out;
-    run_command("nginx -c " + q(srv.run_dir + "/nginx.conf") + " -e " +
-                    q(srv.run_dir + "/error.log") + " >/dev/null 2>&1 & echo $!",
-                &out);
-    const int pid = std::atoi(out.c_str());
-    if (pid <= 0) return false;
-    auto pids = pid_lines();
-    std::string text = std::to_string(pid) + "\n";
-    for (size_t i = 1; i < pids.size(); ++i) text += pids[i] + "\n";
-    write_text_file(srv.run_dir + "/pids", text);
-    for (int i = 0; i < 200; ++i) {
-      if (run_command("nc -z 127.0.0.1 " + std::to_string(srv.http_port) + " 2>/dev/null") == 0)
-        return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return false;
-  }
+  bool stop_nginx() { return faults::stop_nginx(srv); }
+  bool start_nginx() { return faults::start_nginx(srv); }
 };
 
 // A peer that answers every request with a status line and then header lines without end,
@@ -362,6 +365,19 @@ inline int count_requests(const std::vector<std::string>& reqs, const std::strin
   int n = 0;
   for (const std::string& r : reqs)
     if (r.find(what) != std::string::npos) ++n;
+  return n;
+}
+
+// Lines of a text (a server's access log) that hold `what`.
+inline int count_lines(const std::string& text, const std::string& what) {
+  int n = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (text.substr(start, end - start).find(what) != std::string::npos) ++n;
+    start = end + 1;
+  }
   return n;
 }
 

@@ -101,7 +101,10 @@ TEST(UpdateFaults, DiskFullInTheMiddleOfTheUpdate) {
     const char* expect;     // in the log or the stream's status
   } cases[] = {
       // Every archive fits, but the flat file does not unpack.
-      {"unpacking", 8u << 20, "File too large"},
+      {"unpacking", 8u << 20, "The installer cannot extract a file."},
+      // The big file's archive does not fit in the temporary folder: the server is not to
+      // blame, so the loop stops at once instead of trying again every 30 seconds.
+      {"downloading", 2u << 20, "The installer cannot save a downloaded file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +122,13 @@ TEST(UpdateFaults, DiskFullInTheMiddleOfTheUpdate) {
     });
     ASSERT_EQ(code, 0) << rig.log();
     const std::string said = read_text_file(report) + rig.log();
+    // The loop ended by itself, long before the 10 s (= 200 clock seconds) were up, with the
+    // problem for the finish screen, the alert's text and the disk's own error in the log.
+    EXPECT_NE(said.find("result 1 error 1\n"), std::string::npos) << said;
     EXPECT_NE(said.find(c.expect), std::string::npos) << said;
+    EXPECT_NE(said.find("Error: File too large"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Server is not responding normally."), std::string::npos) << said;
+    EXPECT_EQ(faults::count_lines(rig.srv.access_log(), "big%20terrain.dat"), 1);
     EXPECT_EQ(rig.files_of_neither_release(), "");
 
     ASSERT_EQ(rig.prepare(), "");
