@@ -104,6 +104,10 @@ class Movie : public ::testing::Test {
     }
     ASSERT_EQ(qtim.state, 0);
   }
+  // Waits (up to 5 s: a loaded machine runs the encoder late) until `n` frames have arrived.
+  void wait_units(size_t n) {
+    for (int i = 0; i < 2500 && units().size() < n; ++i) usleep(2000);
+  }
   std::vector<int> units() {
     std::lock_guard<std::mutex> l(rec->m);
     return rec->units;
@@ -139,9 +143,9 @@ TEST_F(Movie, DefaultsGiveA320By240MovieWithAFrameEveryTwentiethSecond) {
   usleep(20000);
   EXPECT_TRUE(units().empty());
   pass(1 / 16.0f);
-  usleep(20000);
+  wait_units(1);
   EXPECT_EQ(units().size(), 1u);
-  for (int i = 0; i < 6; ++i) pass(1 / 16.0f), usleep(2000);
+  for (size_t i = 0; i < 6; ++i) pass(1 / 16.0f), wait_units(2 + i);
   stop(1 / 16.0f);
   std::vector<int> u = units();
   ASSERT_GE(u.size(), 5u);
@@ -174,7 +178,7 @@ TEST_F(Movie, StoppingWaitsForThreeFramesBack) {
   qtim.mov_toggle(1);
   pass(0.05f);  // starts the movie clock
   pass(0.05f);  // first capture
-  usleep(20000);
+  wait_units(1);
   qtim.mov_toggle(0);
   EXPECT_EQ(qtim.state, 1);  // too early: the recording goes on
   stop(0.05f);
