@@ -13,8 +13,10 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
 
 XVFB_PID=""
+SAN_COMPILE_PID=""
 tmp=$(mktemp -d)
 cleanup() {
+  if [ -n "$SAN_COMPILE_PID" ]; then kill -- "-$SAN_COMPILE_PID" 2>/dev/null || true; wait "$SAN_COMPILE_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
   rm -rf "$tmp"
 }
@@ -26,20 +28,15 @@ for _ in $(seq 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 [ -s "$tmp/display" ] || { echo "test.sh: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$tmp/display")"
 
-status=0
-# shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
-
+# The sanitizer trees compile while the tests run, at the lowest priority: most tests wait
+# on servers, X and timers, so the compile takes the cores they leave idle instead of adding its
+# own time after them.
+#
 # The thread code also runs under ThreadSanitizer (runtime unit tests and the checksum pass
 # only). The tree builds just those two programs, at -O1 with line tables only.
-if [ "${VELORN_SKIP_TSAN:-0}" != "1" ] && [ -d tests/runtime ]; then
-  TSAN_BUILD=${BUILD}-tsan
-  cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-  cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime test_engine_checksum
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Semaphore|CriticalSection|MessageQueue|ThreadPrimitives|ThreadLayer|ThreadLayerTest|AsyncCall|ThreadPool|WorkerPool|WorkerPoolFailures|RunLoop|ExceptionRecord|ExceptionRecordLog|ChecksumTest)\.' || status=$?
-fi
+TSAN_BUILD=${BUILD}-tsan
+run_tsan=0
+if [ "${VELORN_SKIP_TSAN:-0}" != "1" ] && [ -d tests/runtime ]; then run_tsan=1; fi
 
 # One clang tree with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitizer_tree.sh)
 # serves two runs, so the library is compiled once for both: the unit and net tests again, and
@@ -60,9 +57,37 @@ if [ "${VELORN_SKIP_FUZZ:-0}" != "1" ] && [ -d fuzz ]; then
   for src in fuzz/*.cpp; do fuzz_targets+=("$(basename "$src" .cpp)"); done
   san_targets+=("${fuzz_targets[@]/#/fuzz_}")
 fi
-if [ ${#san_targets[@]} -gt 0 ]; then
-  bash scripts/sanitizer_tree.sh "$SAN_BUILD"
-  cmake --build "$SAN_BUILD" -j"$JOBS" --target "${san_targets[@]}"
+
+set -m  # the compile gets a process group of its own, so the way out can stop all of it
+(
+  set -e
+  renice -n 19 -p "$BASHPID" >/dev/null
+  if [ "$run_tsan" = 1 ]; then
+    cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+    cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime test_engine_checksum
+  fi
+  if [ ${#san_targets[@]} -gt 0 ]; then
+    bash scripts/sanitizer_tree.sh "$SAN_BUILD"
+    cmake --build "$SAN_BUILD" -j"$JOBS" --target "${san_targets[@]}"
+  fi
+) >"$tmp/sanitizer-compile.log" 2>&1 &
+SAN_COMPILE_PID=$!
+set +m
+
+status=0
+# shellcheck disable=SC2086
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
+
+san_compiled=1
+wait "$SAN_COMPILE_PID" || { san_compiled=0; status=1; echo "test.sh: the sanitizer trees did not build:"; tail -80 "$tmp/sanitizer-compile.log"; }
+SAN_COMPILE_PID=""
+if [ "$san_compiled" = 0 ]; then exit 1; fi
+echo "test.sh: sanitizer trees built"
+
+if [ "$run_tsan" = 1 ]; then
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Semaphore|CriticalSection|MessageQueue|ThreadPrimitives|ThreadLayer|ThreadLayerTest|AsyncCall|ThreadPool|WorkerPool|WorkerPoolFailures|RunLoop|ExceptionRecord|ExceptionRecordLog|ChecksumTest)\.' || status=$?
 fi
 
 # Leaks inside the GL driver and the system libraries under it are not ours: scripts/lsan.supp
