@@ -261,6 +261,7 @@ struct BrokenPeer {
   const char* logged;  // the client's log block for the failure
   int clock_scale;     // how much faster the client's clock runs
 };
+void PrintTo(const BrokenPeer& p, std::ostream* os) { *os << p.name; }
 
 ScriptedResponder::After answer_407(int fd) {
   ScriptedResponder::send_all(fd,
