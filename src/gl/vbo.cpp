@@ -123,7 +123,8 @@ void OGL_chunkybuffer::finalize_mem() {
   calc_offsets();
   g_mem_used += float(size);
   mem = size > 0 ? static_cast<unsigned char*>(must_alloc(size_t(size))) : nullptr;
-  for (subregion_t* r = head; r; r = r->next) {
+  // An empty buffer has no block to copy into, only empty chunks: memcpy must not see null.
+  for (subregion_t* r = mem ? head : nullptr; r; r = r->next) {
     unsigned char* dst = mem + *r->offset_out;
     for (chunk_t* c = r->first_chunk; c; c = c->next) {
       std::memcpy(dst, c->data(), size_t(c->length()));

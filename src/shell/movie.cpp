@@ -43,6 +43,25 @@ struct qt_frame_t {
   float duration = 0;                // seconds of movie time
   unsigned char* pixels = nullptr;   // mov_dx * mov_dy * 4 bytes, A R G B, top row first
   int size = 0;                      // bytes in pixels; 0 until allocated
+
+  qt_frame_t() = default;
+  qt_frame_t(const qt_frame_t&) = delete;
+  qt_frame_t& operator=(const qt_frame_t&) = delete;
+  ~qt_frame_t() { delete[] pixels; }
+};
+
+// The free frame buffers, owned by the main thread. They are kept from one recording to the next;
+// the ones here when the recording thread ends, or at exit, are freed with the list. A buffer the
+// recorder still holds is never here, so a recorder left behind keeps what it has.
+struct frame_list : std::list<qt_frame_t*> {
+  frame_list() = default;
+  frame_list(const frame_list&) = delete;
+  frame_list& operator=(const frame_list&) = delete;
+  ~frame_list() { free_all(); }
+  void free_all() {
+    for (qt_frame_t* f : *this) delete f;
+    clear();
+  }
 };
 
 // What the recording thread works with: its two queues, the stop control, the open movie and
@@ -58,7 +77,7 @@ struct recorder_t {
   pthread_t thread{}, thread_id{}, join{};
 };
 
-std::list<qt_frame_t*> usable_buffers;  // free frame buffers, owned by the main thread
+frame_list usable_buffers;
 recorder_t* g_rec = nullptr;            // the recording thread, made by the first start
 std::unique_ptr<movie_encoder> g_movie;  // the open movie, owned by the main thread
 // The recorder's acknowledgement of a stop marker. A null item would do, but a read that timed
@@ -416,6 +435,8 @@ void qtim_class::mov_stop_thread() {
   }
   while (qt_frame_t* f = UTL_message_queue_read(g_rec->from, 0))
     if (f != &ack_frame) usable_buffers.push_back(f);
+  // Every buffer is back and nothing records any more: a later start makes new ones.
+  usable_buffers.free_all();
   UTL_message_queue_destroy(g_rec->to);
   UTL_message_queue_destroy(g_rec->from);
   delete g_rec;

@@ -3,6 +3,10 @@
 # focus and own the clipboard; on a shared display two of them running at once would click into
 # each other's windows.
 #   own_display.sh PROGRAM [ARGS...]
+# The program runs in a process group of its own, and whatever it started in the background
+# (xdotool scripts, screen grabs) is killed with that group before the X server goes: a grab left
+# running would otherwise connect to the next test's server, which may get the same display
+# number, and hold that server grabbed for good.
 set -u
 for a in "$@"; do
   # Listing the tests opens no window.
@@ -23,8 +27,22 @@ if [ ! -s "$fd_file" ]; then
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$fd_file")"
 rm -f "$fd_file"
-"$@"
+
+child=""
+finish() {
+  [ -n "$child" ] && kill -KILL -- "-$child" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+}
+trap 'finish; exit 143' TERM INT HUP
+
+# A test that hangs (a lost X reply, a server that never answers) ends here rather than holding
+# the whole run: the group is stopped after VELORN_TEST_LIMIT seconds.
+set -m
+timeout -k 10 "${VELORN_TEST_LIMIT:-900}" "$@" &
+child=$!
+set +m
+wait "$child"
 status=$?
-kill "$xvfb" 2>/dev/null
-wait "$xvfb" 2>/dev/null
+finish
 exit "$status"
