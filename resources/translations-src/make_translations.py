@@ -697,7 +697,7 @@ t("You already have Velorn 10 installed on this computer.  What would you like t
   "Ya tienes Velorn 10 instalado en este ordenador.  ¿Qué quieres hacer?")
 t("Run Velorn Now", "Lancer Velorn maintenant", "Velorn jetzt starten", "Запустить Velorn", "Avvia Velorn ora", "Ejecutar Velorn ahora")
 t("Add Or Remove Scenery", "Ajouter ou supprimer des décors", "Szenerie hinzufügen/entfernen", "Добавить или удалить сценерии", "Aggiungi o rimuovi scenari", "Añadir o quitar escenarios")
-t("Install A Second Copy of Velorn", "Installer une 2e copie de Velorn", "Zweite Kopie von Velorn installieren", "Установить вторую копию Velorn", "Installa una seconda copia di Velorn", "Instalar otra copia de Velorn")
+t("Install A Second Copy of Velorn", "Installer une deuxième copie de Velorn", "Zweite Kopie von Velorn installieren", "Установить вторую копию Velorn", "Installa una seconda copia di Velorn", "Instalar otra copia de Velorn")
 t("Please pick which copy of Velorn 10 you would like to run.",
   "Veuillez choisir la copie de Velorn 10 à lancer.",
   "Bitte wählen Sie die Kopie von Velorn 10, die gestartet werden soll.",
@@ -717,8 +717,8 @@ t("Destination Path: %1:file%.", "Chemin de destination : %1:file%.", "Zielpfad:
 # ---- the disc install
 t("Please pick the scenery you would like to install now.  You can use this installer to add more scenery or remove scenery later.  If you fly into an area with no scenery installed, you will see only ocean.\n\nClick on the world map to pick select regions to install.",
   "Choisissez les décors à installer maintenant.  Vous pourrez ajouter ou supprimer des décors plus tard avec cet installateur.  Si vous survolez une région sans décors installés, vous ne verrez que l'océan.\n\nCliquez sur la carte du monde pour choisir les régions à installer.",
-  "Bitte wählen Sie die Szenerie, die jetzt installiert werden soll.  Mit diesem Installer können Sie später Szenerie hinzufügen oder entfernen.  Wenn Sie in ein Gebiet ohne installierte Szenerie fliegen, sehen Sie nur Ozean.\n\nKlicken Sie auf die Weltkarte, um die zu installierenden Regionen auszuwählen.",
-  "Выберите сценерии, которые нужно установить сейчас.  Позже с помощью этого установщика можно добавить или удалить сценерии.  Если вы полетите над районом без установленных сценерий, то увидите только океан.\n\nЩёлкайте по карте мира, чтобы выбрать регионы для установки.",
+  "Wählen Sie die Szenerie, die jetzt installiert werden soll.  Mit diesem Installer können Sie später Szenerie hinzufügen oder entfernen.  In Gebieten ohne installierte Szenerie sehen Sie nur Ozean.\n\nKlicken Sie auf die Weltkarte, um die zu installierenden Regionen auszuwählen.",
+  "Выберите сценерии для установки.  Позже этим установщиком их можно добавить или удалить.  Над районом без установленных сценерий вы увидите только океан.\n\nЩёлкайте по карте мира, чтобы выбрать регионы для установки.",
   "Scegli gli scenari da installare ora.  Potrai aggiungere o rimuovere scenari più tardi con questo programma di installazione.  Se voli in una zona senza scenari installati, vedrai solo oceano.\n\nFai clic sulla mappa del mondo per scegliere le regioni da installare.",
   "Elige los escenarios que quieres instalar ahora.  Más adelante puedes usar este instalador para añadir o quitar escenarios.  Si vuelas sobre una zona sin escenarios instalados, solo verás océano.\n\nHaz clic en el mapa del mundo para elegir las regiones que quieres instalar.")
 t("You have enough free disk space to install Velorn 10 with the selected scenery.",
@@ -980,6 +980,15 @@ def esc(s):
     return s.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n") if False else s.replace("\r", "\\r").replace("\n", "\\n")
 
 
+def french_spacing(s):
+    # The blank that French puts before ; : ? ! and inside guillemets must not break a line:
+    # the wrapping breaks only at plain blanks, so it becomes a no-break space.
+    for a, b in ((" ;", "\u00a0;"), (" :", "\u00a0:"), (" ?", "\u00a0?"), (" !", "\u00a0!"),
+                 ("« ", "«\u00a0"), (" »", "\u00a0»")):
+        s = s.replace(a, b)
+    return s
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = os.path.join(here, "..", "app")
@@ -988,7 +997,8 @@ def main():
                  "# The interface texts of the Velorn Web Updater in " + lang + "; written by",
                  "# resources/translations-src/make_translations.py, edit the table there.", ""]
         for en, tr in T:
-            lines.append("STRING " + esc(en) + "====" + esc(tr[li]))
+            value = french_spacing(tr[li]) if lang == "French" else tr[li]
+            lines.append("STRING " + esc(en) + "====" + esc(value))
         if lang == "Russian":
             lines.append("")
             for en, ru in GEN.items():

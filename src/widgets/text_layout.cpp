@@ -10,11 +10,15 @@ TT_line TT_layout_line(const unsigned char* begin, const unsigned char* p,
                        void* context) {
   const bool wrapping = wrap > 0;
   float sum = 0;
+  // The line is drawn with the untruncated advances, so the wrap width is checked against their
+  // sum: narrowed Russian glyphs have fractional advances, and checked against the truncated sum
+  // every long Russian line came out wider than its wrap width and ran out of its box.
+  float drawn = 0;
   const unsigned char* blank = nullptr;
   float blank_width = 0;
   const unsigned char* q = p;
   while (q < end) {
-    if (wrapping && sum >= wrap) break;
+    if (wrapping && drawn >= wrap) break;
     const unsigned cp = TT_utf8_decode(q, end);
     if (cp == 13 || cp == 10) return {q, sum};
     if (cp == 32) {
@@ -24,6 +28,7 @@ TT_line TT_layout_line(const unsigned char* begin, const unsigned char* p,
     // Measuring also caches the glyph for drawing. Truncated to whole units.
     const float a = advance(context, cp);
     sum += fixed > 0 ? fixed : float(int(a));
+    drawn += fixed > 0 ? fixed : a;
     q = TT_utf8_next(begin, q, end);
   }
   if (q >= end || !blank || blank <= p) return {q, sum};

@@ -17,6 +17,7 @@
 #include "runtime/resource.h"
 #include "runtime/translate.h"
 #include "support/test_servers.h"
+#include "wizard/eula.h"
 #include "wizard/text_format.h"
 
 namespace {
@@ -237,6 +238,30 @@ TEST_F(ShippedTranslations, EveryTextTheScreensAskForIsTranslated) {
       for (const auto& p : asked.plurals)
         if (!dictionary[1].count(p.second)) missing += "GENITIVE \"" + p.second + "\"\n";
     EXPECT_EQ(missing, "") << kLangInfo[lang].file;
+  }
+}
+
+// Each language has its own licence with every numbered clause of the English one, so a reader
+// accepts the same terms in any language.
+TEST_F(ShippedTranslations, EveryLanguageHasTheWholeLicence) {
+  // The numbers that open a paragraph ("\n\n7. "), in order.
+  auto clauses = [](const std::string& text) {
+    std::vector<int> out;
+    for (size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2)) {
+      const size_t dot = text.find(". ", at + 2);
+      const std::string n = text.substr(at + 2, dot == std::string::npos ? 0 : dot - at - 2);
+      if (!n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), ::isdigit))
+        out.push_back(std::stoi(n));
+    }
+    return out;
+  };
+  const std::string english = eula_license_text(0);
+  const std::vector<int> english_clauses = clauses(english);
+  ASSERT_EQ(english_clauses.size(), 11u);
+  for (int lang = 1; lang <= 5; ++lang) {
+    const std::string text = eula_license_text(lang);
+    EXPECT_NE(text, english) << kLangInfo[lang].file;
+    EXPECT_EQ(clauses(text), english_clauses) << kLangInfo[lang].file;
   }
 }
 
