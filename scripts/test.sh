@@ -36,7 +36,7 @@ if [ "${VELORN_SKIP_TSAN:-0}" != "1" ] && [ -d tests/runtime ]; then
   TSAN_BUILD=${BUILD}-tsan
   cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-  cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime test_engine
+  cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime test_engine_checksum
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Semaphore|CriticalSection|MessageQueue|ThreadPrimitives|ThreadLayer|ThreadLayerTest|AsyncCall|ThreadPool|WorkerPool|WorkerPoolFailures|RunLoop|ExceptionRecord|ExceptionRecordLog|ChecksumTest)\.' || status=$?
 fi
@@ -44,9 +44,8 @@ fi
 # One clang tree with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitizer_tree.sh)
 # serves two runs, so the library is compiled once for both: the unit and net tests again, and
 # the fuzz programs. It builds only those programs. VELORN_SKIP_ASAN=1 / VELORN_SKIP_FUZZ=1 skip
-# a run. The tests' run is opt-in (VELORN_ASAN_TESTS=1) until a whole run of it has passed.
+# a run.
 SAN_BUILD=${BUILD}-asan
-if [ "${VELORN_ASAN_TESTS:-0}" != "1" ]; then VELORN_SKIP_ASAN=1; fi
 san_targets=()
 if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
   for dir in tests/*/; do
@@ -67,12 +66,13 @@ if [ ${#san_targets[@]} -gt 0 ]; then
 fi
 
 # Leaks inside the GL driver and the system libraries under it are not ours: scripts/lsan.supp
-# names them (our own code is never listed there).
+# names them (our own code is never listed there). These tests mostly wait (servers, clocks,
+# threads): at twice the cores the CPUs are busy, at the cores' count they idle most of the time.
 if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:allocator_may_return_null=1" \
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --test-dir "$SAN_BUILD" --output-on-failure -j"$JOBS" -L '^(unit|net)$' || status=$?
+    ctest --test-dir "$SAN_BUILD" --output-on-failure -j"$((JOBS * 2))" -L '^(unit|net)$' || status=$?
 fi
 
 # Every fuzz program over its seeds and kept regression inputs, then a bounded number of new
