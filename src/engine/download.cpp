@@ -21,6 +21,7 @@
 #include "files/paths.h"
 #include "files/zip.h"
 #include "net/http.h"
+#include "net/net_clock.h"
 #include "runtime/globals.h"
 #include "runtime/translate.h"
 #include "runtime/xtim.h"
@@ -47,7 +48,8 @@ std::function<bool(int stream, int64_t* length, int64_t* received)> engine_trans
 std::function<int(int stream)> engine_transport_local_error = [](int stream) {
   return http.local_file_error(stream);
 };
-std::function<float()> engine_clock = [] { return xtim.real_time; };
+// The HTTP client's clock: the program clock, run faster only when a test asks for it.
+std::function<float()> engine_clock = [] { return net_clock_now(); };
 
 namespace {
 

@@ -82,5 +82,6 @@ extern std::function<bool(int stream, int64_t* length, int64_t* received)> engin
 // could not be opened or written (a full disk, a file-size limit), else 0. Empty counts as 0.
 extern std::function<int(int stream)> engine_transport_local_error;
 
-// The clock the loop reads (seconds); the program's clock by default, tests may replace it.
+// The clock the loop reads (seconds): the HTTP client's (net_clock_now, the program clock unless
+// a test scales it) by default; tests may replace it.
 extern std::function<float()> engine_clock;

@@ -5,6 +5,7 @@
 // connection destroyed). Host addresses are cached for the whole run, failures included.
 #include "net/http.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "net/net_clock.h"
@@ -17,7 +18,20 @@
 
 http_class http;
 
-float net_clock_now() { return xtim.real_time; }
+// End-to-end tests of the real program run the client's clock faster, so that its 240-second
+// time-out (and the download loop's 30-second rest, which reads this clock too) come within a
+// test's patience: VELORN_TEST_CLOCK_SCALE=20 makes them 12 and 1.5 seconds. Unset, as for every
+// user, the clock is the program's own.
+float net_clock_scale() {
+  static const float scale = [] {
+    const char* v = std::getenv("VELORN_TEST_CLOCK_SCALE");
+    const float k = v ? std::strtof(v, nullptr) : 1.0f;
+    return k >= 1.0f && k <= 1000.0f ? k : 1.0f;
+  }();
+  return scale;
+}
+
+float net_clock_now() { return xtim.real_time * net_clock_scale(); }
 
 namespace {
 

@@ -3,3 +3,7 @@
 #pragma once
 
 float net_clock_now();
+
+// How many times faster than the program clock net_clock_now runs: 1 unless the environment's
+// VELORN_TEST_CLOCK_SCALE (1 to 1000) asks for more. Read once. Any thread.
+float net_clock_scale();

@@ -1,0 +1,352 @@
+// The real program updating a copy under Xvfb while something breaks underneath it: the server
+// stopped in the middle of a large file, the program killed in the middle of unpacking, the disk
+// full, and peers that answer 407, send a head without end or close after the head. Each case
+// ends by comparing the copy with the published release, or, where the update cannot finish, by
+// checking that no file of the copy was damaged and that the peer was not flooded.
+#include <sys/inotify.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "faults/fault_rig.h"
+#include "wizard/e2e_rig.h"
+
+namespace {
+
+using namespace e2e;
+
+// A file that release two changes and that the set lists after the big file, so that the
+// install is well under way when it comes.
+const char* const kLateFile = "Instructions/Manual.pdf";
+
+// The installer-maker's sample master, whose release two carries a 4 MB file that does not
+// compress ("the middle of a large file" lasts a while behind a rate limit) and, when asked, a
+// flat file that compresses to almost nothing but takes its whole size on disk when unpacked.
+class FaultRig : public Rig {
+ public:
+  std::map<std::string, tree_entry> v1, v2;  // the master as each release published it
+
+  explicit FaultRig(const std::string& tag) : Rig("faults-" + tag) {
+    run_command("mkdir -p " + q(dir + "/tmp"));
+  }
+
+  // Publishes both releases of the installer-maker's sample master (v2 served by
+  // mirror-a.test), makes the copy from release one and starts the servers with the extra
+  // nginx rules `conf`.
+  bool publish_sets(const std::string& conf = "", size_t flat_mb = 0) {
+    write_master_v1(master);
+    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
+    std::string err;
+    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
+      ADD_FAILURE() << err;
+      return false;
+    }
+    v1 = snapshot_tree(master);
+    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    change_master_to_v2(master);
+    put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
+    put_file(master + "/" + kLateFile, noise(12000, 40));
+    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
+    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
+                             &err) != 0) {
+      ADD_FAILURE() << err;
+      return false;
+    }
+    v2 = snapshot_tree(master);
+    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
+    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
+    if (!srv.start()) return false;
+    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
+                " " + q(srv.docroot("mirror-a.test")));
+    set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
+                    "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
+    return true;
+  }
+
+  // Starts the program on the copy (its temporary folder under <dir>/tmp) and goes through the
+  // screens to Install Updates; the copy has no file of the user's, so nothing is asked.
+  // `clock_scale` runs the client's clock that much faster (its 240-second time-out, the
+  // download loop's 30-second rest).
+  bool start_update(int clock_scale = 1) {
+    if (!start({"-path", copy, "--lang=en"},
+               {"TMPDIR=" + dir + "/tmp", "VELORN_TEST_CLOCK_SCALE=" + std::to_string(clock_scale)}))
+      return false;
+    if (!wait_log("Wizard screen: Welcome")) return false;
+    click_continue(*this);
+    if (!wait_log("Wizard screen: Check Disk Space", 90)) return false;
+    click_continue(*this);
+    return wait_log("Wizard screen: Install Updates", 30);
+  }
+  // A run of the program with nothing in its way: it finishes, and the copy is release two.
+  void run_to_the_end(const std::string& tag) {
+    window.clear();
+    ASSERT_TRUE(start_update()) << read_text_file(log);
+    ASSERT_TRUE(wait_log("Finish: I have finished updating", 120)) << read_text_file(log);
+    shot(tag + "-finish");
+    click_continue(*this);  // Quit in Continue's place
+    ASSERT_TRUE(wait_exit(20));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(differences_from_v2(), "");
+  }
+
+  std::string differences_from_v2() {
+    std::string out;
+    auto got = snapshot_tree(copy);
+    for (const auto& w : v2) {
+      auto g = got.find(w.first);
+      if (g == got.end())
+        out += "missing: " + w.first + "\n";
+      else if (!(g->second == w.second))
+        out += "differs: " + w.first + "\n";
+    }
+    for (const auto& g : got)
+      if (!v2.count(g.first)) out += "left over: " + g.first + "\n";
+    return out;
+  }
+  // Files of the copy that are neither release one's nor release two's (half written, or
+  // unknown to both).
+  std::string files_of_neither_release() {
+    std::string out;
+    for (const auto& g : snapshot_tree(copy)) {
+      auto a = v1.find(g.first), b = v2.find(g.first);
+      if (!(a != v1.end() && a->second == g.second) && !(b != v2.end() && b->second == g.second))
+        out += g.first + "\n";
+    }
+    return out;
+  }
+  // Bytes of the stream's temporary download file (-1 while there is none).
+  long long temp_download_bytes() {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir + "/tmp", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().filename() == "0.zip") return faults::file_bytes(it->path().string());
+    return -1;
+  }
+};
+
+TEST(UpdateFaultsE2E, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
+  FaultRig r("restart");
+  ASSERT_TRUE(r.publish_sets("limit_rate 1m;\n"));
+  // Straight to nginx: nothing in between holds the connection when the server goes.
+  r.srv.proxy_port = r.srv.http_port;
+  // A server that goes away closes the connection without a reset: the client sees no error,
+  // only no more data, and gives up at its time-out (240 clock seconds, 12 real ones here).
+  ASSERT_TRUE(r.start_update(20)) << read_text_file(r.log);
+
+  long long at = -1;
+  for (int i = 0; i < 3000 && at < 0 && !r.exited(); ++i) {
+    const long long got = r.temp_download_bytes();
+    if (got >= 1000000 && got <= (long long)faults::kBigBytes / 2) at = got;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GE(at, 0) << "never saw the big file in the middle\n" << read_text_file(r.log);
+  ASSERT_TRUE(faults::stop_nginx(r.srv));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(faults::start_nginx(r.srv));
+  r.shot("faults-restart-resting");
+
+  // The broken transfer times out, its server rests, and the file is tried again.
+  ASSERT_TRUE(r.wait_log("Finish: I have finished updating", 120)) << read_text_file(r.log);
+  r.shot("faults-restart-finish");
+  EXPECT_TRUE(file_has(r.log, "Timeout for ") || file_has(r.log, "HTTP Error for "))
+      << "the stop did not break a transfer";
+  EXPECT_EQ(r.differences_from_v2(), "") << "stopped at " << at << " bytes";
+  click_continue(r);
+  ASSERT_TRUE(r.wait_exit(20));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(UpdateFaultsE2E, KilledInTheMiddleOfUnpackingThenRunAgain) {
+  FaultRig r("kill");
+  // A slow server, so that the watch below is running when the unpacking starts.
+  ASSERT_TRUE(r.publish_sets("limit_rate 2m;\n", 24));
+  // The moment the unpacker creates its temporary file beside the flat file, the program dies.
+  const int in = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(inotify_add_watch(in, (r.copy + "Resources").c_str(), IN_CREATE), 0);
+  ASSERT_TRUE(r.start_update()) << read_text_file(r.log);
+  std::string seen;
+  for (int i = 0; i < 12000 && seen.empty() && !r.exited(); ++i) {
+    pollfd p{in, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0) continue;
+    alignas(inotify_event) char buf[4096];
+    const ssize_t n = read(in, buf, sizeof buf);
+    for (ssize_t off = 0; off < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+      if (e->len && std::string(e->name).rfind(".velorn-", 0) == 0) seen = e->name;
+      off += (ssize_t)(sizeof(inotify_event) + e->len);
+    }
+    if (!seen.empty()) kill(r.pid, SIGKILL);
+  }
+  close(in);
+  ASSERT_FALSE(seen.empty()) << "the unpacker never started on the flat file\n"
+                             << read_text_file(r.log);
+  ASSERT_TRUE(r.wait_exit(10));
+  ASSERT_EQ(r.status, 128 + SIGKILL) << "the update ended before the kill";
+
+  // Whatever the kill interrupted, every file of the copy is one release's or the other's (the
+  // unpacker's own temporary file aside: the next run clears it).
+  std::string neither = r.files_of_neither_release();
+  EXPECT_EQ(neither, "Resources/" + seen + "\n");
+
+  // The second run finishes and leaves nothing of the first behind.
+  r.run_to_the_end("faults-kill-second-run");
+  EXPECT_TRUE(file_has(r.log, "unfinished file(s) of an earlier run"))
+      << "the leftover was not swept by the second run\n" << read_text_file(r.log);
+}
+
+// The disk fills while the update writes (every file of the program may grow only so far):
+// the screen says what stopped it, no file of the copy is damaged, and a run with space
+// finishes.
+TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
+  struct Case {
+    const char* name;
+    rlim_t limit;        // bytes any one file of the program may hold
+    size_t flat_mb;      // size of the flat file in release two (0: none)
+    const char* logged;  // written to the log before the alert goes up
+  } cases[] = {
+      // Every archive fits in the temporary folder, but the flat file does not unpack.
+      {"unpacking", 8u << 20, 16, "Unpacking failed: "},
+      // The big file's archive does not fit in the temporary folder.
+      {"downloading", 2u << 20, 0, "Download failed: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = std::string("faults-full-") + c.name;
+    FaultRig r(std::string("full-") + c.name);
+    ASSERT_TRUE(r.publish_sets("", c.flat_mb));
+
+    // The program inherits the limit, and writes past it fail with EFBIG instead of killing it.
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    rlimit lim = was;
+    lim.rlim_cur = c.limit;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &lim);
+    const bool started = r.start_update();
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, old_handler);
+    ASSERT_TRUE(started) << read_text_file(r.log);
+
+    ASSERT_TRUE(r.wait_log(c.logged, 60)) << read_text_file(r.log);
+    EXPECT_TRUE(file_has(r.log, "(File too large)")) << read_text_file(r.log);
+    r.shot(tag + "-alert");
+    r.key("Return");  // "Understood"
+    ASSERT_TRUE(r.wait_log("Finish: There were problems updating Velorn.", 20))
+        << read_text_file(r.log);
+    r.shot(tag + "-finish");
+    // Stopped at once: no retry of the download, nothing said about the server.
+    EXPECT_FALSE(file_has(r.log, "Server is not responding normally"));
+    EXPECT_EQ(faults::count_lines(r.srv.access_log(), "big%20terrain.dat"), 1);
+    EXPECT_EQ(r.files_of_neither_release(), "");
+    click_continue(r);
+    ASSERT_TRUE(r.wait_exit(20));
+    EXPECT_EQ(r.status, 0);
+
+    r.run_to_the_end(tag + "-second-run");
+  }
+}
+
+// Peers in the way of one file's download (the other requests get through to nginx): a proxy
+// that asks for credentials, a server whose reply head never ends, a server that closes right
+// after the head. The program keeps running, the file is tried again only after its server's
+// rest, not once per frame, and the install screen says the server is not answering normally.
+// A peer that closes without a reset leaves the transfer waiting for the client's 240-second
+// time-out (the connection stays open for reading and merely empty), so that case runs on a
+// clock ten times as fast: 24 seconds to the time-out, then 3 of rest.
+struct BrokenPeer {
+  const char* name;
+  // Answers the one broken request; returns what to do with the connection.
+  ScriptedResponder::After (*answer)(int fd);
+  const char* logged;  // the client's log block for the failure
+  int clock_scale;     // how much faster the client's clock runs
+};
+void PrintTo(const BrokenPeer& p, std::ostream* os) { *os << p.name; }
+
+ScriptedResponder::After answer_407(int fd) {
+  ScriptedResponder::send_all(fd,
+                              "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                              "Proxy-Authenticate: Basic realm=\"office\"\r\n"
+                              "Content-Length: 0\r\n\r\n");
+  return ScriptedResponder::After::keep;
+}
+ScriptedResponder::After answer_endless_head(int fd) {
+  // Far more head than the client takes (it gives up at 1 MB); the send fails when it goes.
+  std::string out = "HTTP/1.1 200 OK\r\n";
+  for (int i = 0; out.size() < (8u << 20); ++i)
+    out += "X-Filler-" + std::to_string(i) + ": the head goes on and on\r\n";
+  ScriptedResponder::send_all(fd, out);
+  return ScriptedResponder::After::close;
+}
+ScriptedResponder::After answer_close_after_head(int fd) {
+  ScriptedResponder::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+  return ScriptedResponder::After::close;
+}
+
+class BrokenPeers : public ::testing::TestWithParam<BrokenPeer> {};
+
+// Sends `request` to nginx and relays its whole reply; the connection ends with it.
+ScriptedResponder::After relay_to(int port, int fd, const std::string& request) {
+  const int up = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sa.sin_port = htons((uint16_t)port);
+  if (::connect(up, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
+    ScriptedResponder::send_all(up, request.substr(0, request.size() - 2) +
+                                        "Connection: close\r\n\r\n");
+    char buf[65536];
+    for (ssize_t n; (n = ::recv(up, buf, sizeof buf, 0)) > 0;)
+      ScriptedResponder::send_all(fd, std::string(buf, (size_t)n));
+  }
+  ::close(up);
+  return ScriptedResponder::After::close;
+}
+
+const char* const kBrokenFile = "Manual.pdf.zip";  // kLateFile's archive
+
+TEST_P(BrokenPeers, TheFileFailsWithATextOnTheScreenAndWithoutARequestStorm) {
+  const BrokenPeer& peer = GetParam();
+  const std::string tag = std::string("faults-peer-") + peer.name;
+  FaultRig r(std::string("peer-") + peer.name);
+  ASSERT_TRUE(r.publish_sets());
+  const int nginx = r.srv.http_port;
+  ScriptedResponder proxy([&](int fd, const std::string& request, int, int) {
+    if (request.substr(0, request.find("\r\n")).find(kBrokenFile) != std::string::npos)
+      return peer.answer(fd);
+    return relay_to(nginx, fd, request);
+  });
+  r.srv.proxy_port = proxy.port();
+  ASSERT_TRUE(r.start_update(peer.clock_scale)) << read_text_file(r.log);
+
+  // Every other file arrives first; then the broken one is asked for, and fails.
+  auto tries = [&] { return faults::count_requests(proxy.requests(), kBrokenFile); };
+  for (int i = 0; i < 600 && tries() == 0 && !r.exited(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_GE(tries(), 1) << read_text_file(r.log);
+  const auto first_try = std::chrono::steady_clock::now();
+  ASSERT_TRUE(r.wait_log(peer.logged, 40)) << read_text_file(r.log);
+  r.shot(tag + "-install");  // "mirror-a.test: Server is not responding normally..  Will retry"
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_FALSE(r.exited()) << read_text_file(r.log);
+  EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));
+  // A try, then one per 30 clock seconds of rest at the most (a try on a kept connection may go
+  // out once more on a fresh one); once per frame would be hundreds.
+  const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - first_try).count();
+  EXPECT_LE(tries(), 2 * (1 + int(ran * peer.clock_scale / 30))) << ran << " s";
+  EXPECT_EQ(r.files_of_neither_release(), "");
+
+  click_quit(r);
+  answer_stop(r);
+  ASSERT_TRUE(r.wait_exit(30)) << read_text_file(r.log);
+  EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, BrokenPeers,
+    ::testing::Values(BrokenPeer{"proxy_407", answer_407, "HTTP Error for ", 1},
+                      BrokenPeer{"endless_head", answer_endless_head, "HTTP Error for ", 1},
+                      BrokenPeer{"close_after_head", answer_close_after_head, "Timeout for ", 10}),
+    [](const ::testing::TestParamInfo<BrokenPeer>& i) { return std::string(i.param.name); });
+
+}  // namespace
