@@ -19,51 +19,11 @@
 #include "gl/screenshot.h"
 #include "platform/window.h"
 #include "textures/tex_png.h"
+#include "support/private_screen.h"
 
 namespace {
-bool is_child() { return std::getenv("VELORN_SCREENSHOT_CHILD") != nullptr; }
+bool is_child() { return on_private_screen(); }
 
-// Runs this program's `filter` as a child on its own 1024 x 768 Xvfb screen; the child's exit
-// status, its output in *out.
-int run_on_private_screen(const std::string& filter, std::string* out) {
-  const std::string dir = make_temp_dir("shot-screen");
-  const std::string disp_file = dir + "/display";
-  const pid_t xvfb = fork();
-  if (xvfb < 0) return -1;
-  if (xvfb == 0) {
-    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 3);
-    const int null_fd = ::open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           (char*)nullptr);
-    _exit(127);
-  }
-  std::string display;
-  for (int i = 0; i < 100 && display.empty(); ++i) {
-    usleep(100 * 1000);
-    display = read_text_file(disp_file);
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-      display.pop_back();
-  }
-  int rc = -1;
-  if (!display.empty()) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      self[n] = 0;
-      rc = run_command("DISPLAY=:" + display + " VELORN_SCREENSHOT_CHILD=1 '" +
-                           std::string(self) + "' --gtest_filter=" + filter + " 2>&1",
-                       out);
-    }
-  } else {
-    *out = "Xvfb did not start";
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  run_command("rm -rf '" + dir + "'");
-  return rc;
-}
 
 // Decodes a PNG as RGB rows from the bottom; false when it cannot.
 bool load_rgb(const std::string& path, unsigned char*& px, TEX_image_desc& desc) {
@@ -129,7 +89,8 @@ TEST(ScreenshotChild, PngMatchesWhatTheServerShows) {
 TEST(Screenshot, PngMatchesWhatTheServerShowsOnAPrivateScreen) {
   if (is_child()) GTEST_SKIP() << "the parent's case";
   std::string out;
-  const int rc = run_on_private_screen("ScreenshotChild.PngMatchesWhatTheServerShows", &out);
+  const int rc = run_on_private_screen("1024x768x24", "ScreenshotChild.PngMatchesWhatTheServerShows",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }

@@ -25,6 +25,7 @@
 #include "shell/wins.h"
 #include "shell/wins_modes.h"
 #include "textures/tex_png.h"
+#include "support/private_screen.h"
 
 namespace {
 bool contains(const std::string& s, const std::string& part) {
@@ -66,50 +67,8 @@ std::vector<unsigned char> read_back() {
 
 std::string build_file(const char* name) { return std::string(VELORN_BINARY_DIR) + "/" + name; }
 
-// Runs this program's test `filter` as a child on a private Xvfb screen of the given size, so
-// that its full-screen switch and its screenshot meet no other test's windows. Gives back the
-// child's exit status and output.
-int run_on_private_screen(const char* size, const std::string& filter, std::string* out) {
-  const std::string dir = make_temp_dir("gl-screen");
-  const std::string disp_file = dir + "/display";
-  const pid_t xvfb = fork();
-  if (xvfb < 0) return -1;
-  if (xvfb == 0) {
-    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 3);
-    const int null_fd = ::open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp",
-           (char*)nullptr);
-    _exit(127);
-  }
-  std::string display;
-  for (int i = 0; i < 100 && display.empty(); ++i) {
-    usleep(100 * 1000);
-    display = read_text_file(disp_file);
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-      display.pop_back();
-  }
-  int rc = -1;
-  if (!display.empty()) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      self[n] = 0;
-      rc = run_command("DISPLAY=:" + display + " VELORN_PRIVATE_SCREEN_CHILD=1 '" +
-                           std::string(self) + "' --gtest_filter=" + filter + " 2>&1",
-                       out);
-    }
-  } else {
-    *out = "Xvfb did not start";
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  run_command("rm -rf '" + dir + "'");
-  return rc;
-}
 
-bool is_child() { return std::getenv("VELORN_PRIVATE_SCREEN_CHILD") != nullptr; }
+bool is_child() { return on_private_screen(); }
 }  // namespace
 
 TEST(RealWindowChild, OpensFramedLogsAndDraws) {
@@ -231,7 +190,8 @@ TEST(SmallScreenChild, RefusedSwitch) {
 
 TEST(RealWindow, OpensDrawsAndSwitchesOnA1280By1024Screen) {
   std::string out;
-  const int rc = run_on_private_screen("1280x1024x24", "RealWindowChild.*", &out);
+  const int rc = run_on_private_screen("1280x1024x24", "RealWindowChild.*",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_TRUE(contains(out, "[  PASSED  ] 2 tests")) << out;
   EXPECT_EQ(access(build_file("gl_window_x11.png").c_str(), R_OK), 0);
@@ -239,7 +199,8 @@ TEST(RealWindow, OpensDrawsAndSwitchesOnA1280By1024Screen) {
 
 TEST(SmallScreen, AScreenBelow1024By768RefusesTheSwitch) {
   std::string out;
-  const int rc = run_on_private_screen("800x600x24", "SmallScreenChild.*", &out);
+  const int rc = run_on_private_screen("800x600x24", "SmallScreenChild.*",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_TRUE(contains(out, "Display 0: 0.000000,0.000000,800.000000,600.000000\n")) << out;
   EXPECT_TRUE(contains(out, "AGL_DOUBLEBUFFER : 1\n")) << out;

@@ -24,52 +24,12 @@
 #include "shell/mbar.h"
 #include "support/temp_dir.h"
 #include "x11_rig.h"
+#include "support/private_screen.h"
 
 namespace {
 
-bool is_child() { return std::getenv("VELORN_PRIVATE_SCREEN_CHILD") != nullptr; }
+bool is_child() { return on_private_screen(); }
 
-// Runs this program's tests matching `filter` as a child on a private Xvfb screen; gives back
-// the child's exit status and output.
-int run_on_private_screen(const std::string& filter, std::string* out) {
-  const std::string dir = make_temp_dir("controls-screen");
-  const std::string disp_file = dir + "/display";
-  const pid_t xvfb = fork();
-  if (xvfb < 0) return -1;
-  if (xvfb == 0) {
-    const int fd = ::open(disp_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 3);
-    const int null_fd = ::open("/dev/null", O_WRONLY);
-    dup2(null_fd, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           (char*)nullptr);
-    _exit(127);
-  }
-  std::string display;
-  for (int i = 0; i < 100 && display.empty(); ++i) {
-    usleep(100 * 1000);
-    display = read_text_file(disp_file);
-    while (!display.empty() && (display.back() == '\n' || display.back() == ' '))
-      display.pop_back();
-  }
-  int rc = -1;
-  if (!display.empty()) {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      self[n] = 0;
-      rc = run_command("DISPLAY=:" + display + " VELORN_PRIVATE_SCREEN_CHILD=1 '" +
-                           std::string(self) + "' --gtest_filter=" + filter + " 2>&1",
-                       out);
-    }
-  } else {
-    *out = "Xvfb did not start";
-  }
-  kill(xvfb, SIGTERM);
-  waitpid(xvfb, nullptr, 0);
-  run_command("rm -rf '" + dir + "'");
-  return rc;
-}
 
 std::string screens_dir() {
   const std::string dir = std::string(VELORN_BINARY_DIR) + "/widget_screens";
@@ -179,6 +139,8 @@ TEST(ControlsChild, DragScrollAndTypeAhead) {
     found = run_until([] { return list_selection == 17; }, 8);
   }
   EXPECT_TRUE(found) << "selection " << list_selection;
+  // "k" alone may already select the row: let the script's last key land before the next keys.
+  run_until([] { return false; }, 0.8);
   EXPECT_EQ(planes[size_t(list_selection)], "King Air");
   // Down moves on from the found row.
   widget_script(keys("Down Down"));
@@ -497,7 +459,8 @@ TEST(Controls, RealInputOnAPrivateScreen) {
   if (is_child()) GTEST_SKIP() << "the parent only";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
-  const int rc = run_on_private_screen("ControlsChild.DragScrollAndTypeAhead", &out);
+  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.DragScrollAndTypeAhead",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
 }
 
@@ -505,7 +468,8 @@ TEST(Controls, BrowserOnAPrivateScreen) {
   if (is_child()) GTEST_SKIP() << "the parent only";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
-  const int rc = run_on_private_screen("ControlsChild.BrowserOnARealFolderTree", &out);
+  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.BrowserOnARealFolderTree",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
 }
 
@@ -513,7 +477,8 @@ TEST(Controls, BrowserByMouseOnAPrivateScreen) {
   if (is_child()) GTEST_SKIP() << "the parent only";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
-  const int rc = run_on_private_screen("ControlsChild.BrowserByMouse", &out);
+  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.BrowserByMouse",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
 }
 
@@ -521,7 +486,8 @@ TEST(Controls, KeyEditorCommandPickerOnAPrivateScreen) {
   if (is_child()) GTEST_SKIP() << "the parent only";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
-  const int rc = run_on_private_screen("ControlsChild.KeyEditorCommandPicker", &out);
+  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.KeyEditorCommandPicker",
+                                         &out);
   EXPECT_EQ(rc, 0) << out;
 }
 
