@@ -156,14 +156,19 @@ class Rig {
       if (exited()) return false;
     }
     if (window.empty()) return false;
-    out.clear();
+    read_geometry();
+    return win_h > 0;
+  }
+  // The window's size now: a window found the moment it shows may still be resized to the
+  // size the program asks for, so clicks read it again.
+  void read_geometry() {
+    std::string out;
     run_command("xdotool getwindowgeometry --shell " + window, &out);
     std::istringstream in(out);
     for (std::string l; std::getline(in, l);) {
       if (l.rfind("WIDTH=", 0) == 0) win_w = std::atoi(l.c_str() + 6);
       if (l.rfind("HEIGHT=", 0) == 0) win_h = std::atoi(l.c_str() + 7);
     }
-    return win_h > 0;
   }
 
   int status = -1;
@@ -207,6 +212,7 @@ class Rig {
   // A click at a point in window units (y upwards from the window's bottom edge). Press and
   // release in separate frames, as a hand does: a press released within the same frame is lost.
   void click(float x, float y) {
+    read_geometry();
     const int px = (int)x, py = win_h - (int)y;
     run_command("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
                 std::to_string(py) + " && sleep 0.15 && xdotool mousedown 1 && sleep 0.12 && xdotool mouseup 1");
@@ -214,6 +220,7 @@ class Rig {
   }
   // A click at (x, y) of a sub-window of size vw x vh, which the shell centres in the window.
   void click_in_view(float vw, float vh, float x, float y) {
+    read_geometry();
     auto centre = [](float window, float view) {
       float o = std::trunc(std::round((window - view) / 2));
       return o < 0 ? 0.0f : o;
