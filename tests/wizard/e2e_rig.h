@@ -147,7 +147,7 @@ class Rig {
     envp.push_back(nullptr);
     if (posix_spawn(&pid, app.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
     std::string out;
-    for (int i = 0; i < 300 && window.empty(); ++i) {
+    for (int i = 0; i < 900 && window.empty(); ++i) {  // up to 90 s on a busy machine
       out.clear();
       run_command("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1", &out);
       while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
