@@ -84,6 +84,39 @@ inline std::vector<std::string> pid_lines(const TestServers& srv) {
   return out;
 }
 // Stops nginx at once (its fast shutdown drops every connection mid-reply).
+// Every difference between the copy at `copy` and the release `want` (empty when they are
+// the same).
+inline std::string differences_from(const std::string& copy,
+                                    const std::map<std::string, tree_entry>& want) {
+  std::string out;
+  auto got = snapshot_tree(copy);
+  for (const auto& w : want) {
+    auto g = got.find(w.first);
+    if (g == got.end())
+      out += "missing: " + w.first + "\n";
+    else if (!(g->second == w.second))
+      out += "differs: " + w.first + "\n";
+  }
+  for (const auto& g : got)
+    if (!want.count(g.first)) out += "left over: " + g.first + "\n";
+  return out;
+}
+
+// Every file of the copy that is neither as release one nor as release two published it (a
+// damaged or half-written file), and every file the releases do not know (a leftover).
+inline std::string files_of_neither_release(const std::string& copy,
+                                            const std::map<std::string, tree_entry>& v1,
+                                            const std::map<std::string, tree_entry>& v2) {
+  std::string out;
+  for (const auto& g : snapshot_tree(copy)) {
+    auto a = v1.find(g.first), b = v2.find(g.first);
+    const bool as_v1 = a != v1.end() && a->second == g.second;
+    const bool as_v2 = b != v2.end() && b->second == g.second;
+    if (!as_v1 && !as_v2) out += g.first + "\n";
+  }
+  return out;
+}
+
 inline bool stop_nginx(const TestServers& srv) {
   auto pids = pid_lines(srv);
   if (pids.empty()) return false;
@@ -244,33 +277,8 @@ class UpdateRig {
 
   std::string log() { return read_text_file(dir + "/log.txt"); }
 
-  // Every difference between the copy and release two (empty when they are the same).
-  std::string differences_from_v2() {
-    std::string out;
-    auto got = snapshot_tree(copy);
-    for (const auto& w : v2) {
-      auto g = got.find(w.first);
-      if (g == got.end())
-        out += "missing: " + w.first + "\n";
-      else if (!(g->second == w.second))
-        out += "differs: " + w.first + "\n";
-    }
-    for (const auto& g : got)
-      if (!v2.count(g.first)) out += "left over: " + g.first + "\n";
-    return out;
-  }
-  // Every file of the copy that is neither as release one nor as release two published it (a
-  // damaged or half-written file), and every file the releases do not know (a leftover).
-  std::string files_of_neither_release() {
-    std::string out;
-    for (const auto& g : snapshot_tree(copy)) {
-      auto a = v1.find(g.first), b = v2.find(g.first);
-      const bool as_v1 = a != v1.end() && a->second == g.second;
-      const bool as_v2 = b != v2.end() && b->second == g.second;
-      if (!as_v1 && !as_v2) out += g.first + "\n";
-    }
-    return out;
-  }
+  std::string differences_from_v2() { return faults::differences_from(copy, v2); }
+  std::string files_of_neither_release() { return faults::files_of_neither_release(copy, v1, v2); }
 
   bool stop_nginx() { return faults::stop_nginx(srv); }
   bool start_nginx() { return faults::start_nginx(srv); }

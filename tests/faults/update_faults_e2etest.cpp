@@ -89,31 +89,8 @@ class FaultRig : public Rig {
     EXPECT_EQ(differences_from_v2(), "");
   }
 
-  std::string differences_from_v2() {
-    std::string out;
-    auto got = snapshot_tree(copy);
-    for (const auto& w : v2) {
-      auto g = got.find(w.first);
-      if (g == got.end())
-        out += "missing: " + w.first + "\n";
-      else if (!(g->second == w.second))
-        out += "differs: " + w.first + "\n";
-    }
-    for (const auto& g : got)
-      if (!v2.count(g.first)) out += "left over: " + g.first + "\n";
-    return out;
-  }
-  // Files of the copy that are neither release one's nor release two's (half written, or
-  // unknown to both).
-  std::string files_of_neither_release() {
-    std::string out;
-    for (const auto& g : snapshot_tree(copy)) {
-      auto a = v1.find(g.first), b = v2.find(g.first);
-      if (!(a != v1.end() && a->second == g.second) && !(b != v2.end() && b->second == g.second))
-        out += g.first + "\n";
-    }
-    return out;
-  }
+  std::string differences_from_v2() { return faults::differences_from(copy, v2); }
+  std::string files_of_neither_release() { return faults::files_of_neither_release(copy, v1, v2); }
   // Bytes of the stream's temporary download file (-1 while there is none).
   long long temp_download_bytes() {
     std::error_code ec;
