@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "gl/background.h"
+#include "platform/desktop.h"
 #include "platform/window.h"
+#include "runtime/xtim.h"
 #include "shell/cons.h"
 #include "shell/event.h"
 #include "shell/cmnd.h"
 #include "shell/keys.h"
 #include "shell/mbar.h"
+#include "shell/mnw.h"
 #include "support/temp_dir.h"
 #include "x11_rig.h"
 #include "support/private_screen.h"
@@ -186,14 +189,28 @@ struct Browser {
     }
     return false;
   }
-  // Sends the input (made when each attempt starts) until done() holds: a busy display may lose
-  // a burst of synthetic input, so it is sent again, at most three times.
+  // Passes until the double-click time since the last press has run out, so that the next
+  // click stands alone (the shell pairs any two presses that come close enough in time).
+  void let_last_press_expire() {
+    const float quiet_from = mnw.press_time + PLAT_double_click_seconds() + 0.3f;
+    run_until([&] { return xtim.real_time > quiet_from; }, 10);
+  }
+  // Sends the input (made when each attempt starts) until done() holds. Each attempt waits for
+  // its script to end before it judges: on a busy machine xdotool itself may start late. Input
+  // that the display lost is sent again, at most three times.
   bool send_until(const std::function<std::string()>& input, const std::function<bool()>& done) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      widget_script(input());
-      if (run_until(done, 8)) return true;
+    const std::string marker = make_temp_dir("x11-script") + "/ended";
+    bool ok = false;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+      let_last_press_expire();
+      std::remove(marker.c_str());
+      widget_script(input() + " ; touch '" + marker + "'");
+      struct stat st;
+      run_until([&] { return done() || stat(marker.c_str(), &st) == 0; }, 60);
+      ok = run_until(done, 5);
     }
-    return false;
+    run_command("rm -rf '" + marker.substr(0, marker.rfind('/')) + "'");
+    return ok;
   }
 };
 
