@@ -8,6 +8,10 @@
 //
 // Memory rule: file data moves through one buffer of kChunk bytes per call; only p7z_to_mem
 // holds a whole file, by its definition.
+//
+// libarchive takes the start block's header place and size as written, even when the block's
+// own CRC says it is damaged, and asks for the whole header in one read: one changed byte in a
+// download made it grow buffers to gigabytes before failing. The block is checked here first.
 #include "files/p7z.h"
 
 #include <archive.h>
@@ -17,11 +21,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <zlib.h>
 
 #include "files/extract_dest.h"
 #include "files/file_errors.h"
@@ -35,6 +42,49 @@ enum { kChunk = 256 * 1024 };
 std::string full_path(std::string p) {
   set_path_to_full(p);
   return p;
+}
+
+// ---------------------------------------------------------------- the start block
+
+// A 7z file opens with a 32-byte block: the signature, a version, the CRC of the next 20 bytes,
+// then where the header lies (its offset after the block and its size, 64 bits each) and the
+// header's CRC. The 7z tool always writes both CRCs and puts the header inside the file, so a
+// file that breaks any of that is damaged: err_zip_open, before libarchive reads a byte of it.
+// A file that does not open with the signature goes to libarchive as it is (it refuses it, or
+// finds an archive behind a program stub by its own checked search).
+int check_start_block(int fd) {
+  static const unsigned char kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
+  unsigned char b[32];
+  ssize_t got = ::pread(fd, b, sizeof b, 0);
+  if (got < 0) return errno;
+  if (got < (ssize_t)sizeof kSignature || std::memcmp(b, kSignature, sizeof kSignature) != 0)
+    return 0;
+  if (got < (ssize_t)sizeof b) return err_zip_open;
+  auto le = [&](int at, int n) {
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+    return v;
+  };
+  if (crc32(0, b + 12, 20) != le(8, 4)) return err_zip_open;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  const uint64_t after = (uint64_t)st.st_size - sizeof b;  // bytes behind the block
+  const uint64_t offset = le(12, 8), size = le(20, 8);
+  if (offset > after || size > after - offset) return err_zip_open;
+  // The header's CRC, read in pieces: the header is small next to the files, but it is the
+  // file's size that bounds it here.
+  std::vector<unsigned char> piece((size_t)std::min<uint64_t>(size, 64 * 1024));
+  uLong crc = crc32(0, nullptr, 0);
+  for (uint64_t done = 0; done < size;) {
+    size_t want = (size_t)std::min<uint64_t>(size - done, piece.size());
+    ssize_t n = ::pread(fd, piece.data(), want, (off_t)(sizeof b + offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return err_zip_open;  // the file shrank under us
+    crc = crc32(crc, piece.data(), (uInt)n);
+    done += (uint64_t)n;
+  }
+  return size == 0 || crc == le(28, 4) ? 0 : err_zip_open;
 }
 
 // ---------------------------------------------------------------- libarchive's side of the stream
@@ -89,6 +139,7 @@ class reader {
     if (loc_) old_loc_ = uselocale(loc_);
     stream_.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (stream_.fd < 0) return errno;
+    if (int bad = check_start_block(stream_.fd)) return bad;
     a_ = archive_read_new();
     if (!a_) return ENOMEM;
     archive_read_support_format_7zip(a_);
@@ -214,8 +265,11 @@ int p7z_to_mem(const std::string& archive_path, unsigned char*& begin, unsigned 
   archive_entry* e = nullptr;
   int got = r.next(&e);
   if (got <= 0) return got == 0 ? err_zip_open : r.header_failure();
+  // The size the header gives is only a first guess for the block: a damaged header may say
+  // terabytes over a few bytes of data, so at most kFirstBlock is taken ahead of the data.
+  enum : la_int64_t { kFirstBlock = 64 << 20 };
   la_int64_t size = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
-  size_t cap = size > 0 ? (size_t)size : 1;
+  size_t cap = size > 0 ? (size_t)std::min<la_int64_t>(size, kFirstBlock) : 1;
   size_t used = 0;
   unsigned char* block = static_cast<unsigned char*>(std::malloc(cap));
   if (!block) return SZ_ERROR_MEM;

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <zlib.h>
+
 #include "archive_fixture.h"
 #include "files/p7z.h"
 #include "support/file_size_limit.h"
@@ -179,6 +181,99 @@ TEST_F(P7zTest, TruncatedAndDamagedArchivesKeepTheOldFile) {
   EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), SZ_ERROR_CRC);
   EXPECT_EQ(slurp(dest + "f.bin"), "installed");
   EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
+}
+
+// The 32-byte block a 7z file opens with: its CRC, then the header's offset (after the
+// block), size and CRC. Rewrites the fields and makes the block's own CRC match again.
+void set_start_block(std::string& a, uint64_t offset, uint64_t size, uint32_t header_crc) {
+  auto put = [&](size_t at, uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) a[at + i] = (char)((v >> (8 * i)) & 0xff);
+  };
+  put(12, offset, 8);
+  put(20, size, 8);
+  put(28, header_crc, 4);
+  put(8, crc32(0, (const Bytef*)a.data() + 12, 20), 4);
+}
+
+TEST_F(P7zTest, DamagedStartBlockFailsAtOnceAndKeepsTheOldFile) {
+  spit(src + "/f.bin", noise(5000, 7));
+  pack("f.bin");
+  const std::string whole = slurp(arc);
+  const uint64_t after = whole.size() - 32;
+  uint64_t offset = 0, size = 0;
+  for (int i = 7; i >= 0; --i) offset = (offset << 8) | (unsigned char)whole[12 + i];
+  for (int i = 7; i >= 0; --i) size = (size << 8) | (unsigned char)whole[20 + i];
+  const uint32_t header_crc = crc32(0, (const Bytef*)whole.data() + 32 + offset, (uInt)size);
+  ASSERT_EQ(offset + size, after);  // the tool puts the header last
+
+  // A download damaged in the start block (the kept fuzz input is one: its header size says
+  // half a terabyte, and libarchive grew buffers to gigabytes on it).
+  std::string kept = slurp(VELORN_SOURCE_DIR "/fuzz/regressions/p7z/huge-header-count");
+  ASSERT_EQ(kept.size(), 124u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"kept fuzz input", kept}, {"block CRC", whole}, {"header past the end", whole},
+               {"header size past the end", whole}, {"size wraps past the end", whole},
+               {"header CRC", whole}};
+  cases[1].bytes[9] ^= 0x10;
+  set_start_block(cases[2].bytes, offset + 1, size, header_crc);
+  set_start_block(cases[3].bytes, offset, (uint64_t)0x7c << 32 | size, header_crc);
+  set_start_block(cases[4].bytes, offset, ~(uint64_t)0 - offset + 2, header_crc);
+  set_start_block(cases[5].bytes, offset, size, header_crc ^ 1);
+  spit(dest + "f.bin", "installed");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    spit(arc, c.bytes);
+    EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 20001);
+    unsigned char *b = (unsigned char*)1, *e = (unsigned char*)1;
+    EXPECT_EQ(p7z_to_mem(arc, b, e), 20001);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_TRUE(slurp(dest + "f.bin") == "installed") << "the installed file was replaced";
+    EXPECT_EQ(tree(dest), std::set<std::string>{"f.bin"});
+  }
+  // The same fields written back as they were still open.
+  std::string again = whole;
+  set_start_block(again, offset, size, header_crc);
+  ASSERT_EQ(again, whole);
+  spit(arc, again);
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 0);
+  EXPECT_TRUE(slurp(dest + "f.bin") == slurp(src + "/f.bin"));
+}
+
+TEST_F(P7zTest, EmptyArchivesAndLargeHeadersStillOpen) {
+  // An archive with its last item deleted has a start block with no header at all.
+  spit(src + "/only.txt", "only");
+  pack("only.txt");
+  std::string out;
+  ASSERT_EQ(run_command("7zz d -bd '" + arc + "' only.txt 2>&1", &out), 0) << out;
+  ASSERT_EQ(slurp(arc).size(), 32u);
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), 0);
+  EXPECT_TRUE(tree(dest).empty());
+  unsigned char *b = nullptr, *e = nullptr;
+  EXPECT_EQ(p7z_to_mem(arc, b, e), 20001);
+
+  // Enough files that the header is read in several pieces, stored plain and compressed, with
+  // empty files among them and a few megabytes of data.
+  ASSERT_EQ(mkdir((src + "/many").c_str(), 0755), 0);
+  std::set<std::string> want{"many/"};
+  const std::string pad(90, 'n');
+  for (int i = 0; i < 1500; ++i) {
+    std::string name = "many/" + pad + std::to_string(i);
+    spit(src + "/" + name, i % 3 == 0 ? std::string() : noise(i % 7 == 1 ? 20000 : 40, i));
+    want.insert(name);
+  }
+  for (const char* opt : {"-mhc=off -ms=on", "-ms=off"}) {
+    SCOPED_TRACE(opt);
+    pack("many", opt);
+    run_command("rm -rf '" + dest + "' && mkdir -p '" + dest + "many'");
+    ASSERT_EQ(p7z_to_file(arc, dest, nullptr, 0), 0);
+    EXPECT_EQ(tree(dest), want);
+    for (int i : {0, 1, 8, 1499}) {
+      std::string name = "many/" + pad + std::to_string(i);
+      EXPECT_EQ(slurp(dest + name), slurp(src + "/" + name)) << name;
+    }
+  }
 }
 
 TEST_F(P7zTest, ShortWriteIs20004) {
