@@ -48,6 +48,9 @@ std::function<bool(int stream, int64_t* length, int64_t* received)> engine_trans
 std::function<int(int stream)> engine_transport_local_error = [](int stream) {
   return http.local_file_error(stream);
 };
+std::function<void(int stream)> engine_transport_drop = [](int stream) {
+  if (stream >= 0 && stream < int(http.streams.size())) http.streams[stream].reset();
+};
 // The HTTP client's clock: the program clock, run faster only when a test asks for it.
 std::function<float()> engine_clock = [] { return net_clock_now(); };
 
@@ -138,6 +141,11 @@ std::string download_temp_file(int i, const std::string& x) {
 }
 
 void next_class::reset_all_streams() {
+  // A transfer still in flight is abandoned with its stream: the client would otherwise go on
+  // with it when the stream is next asked for a file (after Go Back and Continue, say), and
+  // hand in the old file's bytes under the new file's name.
+  if (engine_transport_drop)
+    for (int i = 0; i < int(streams.size()); ++i) engine_transport_drop(i + first_download_stream);
   // Only the streams' own temporary files go: the copy itself is never touched here.
   const int n = int(sim_info.size());
   if (!temp_path.empty())

@@ -82,6 +82,10 @@ extern std::function<bool(int stream, int64_t* length, int64_t* received)> engin
 // could not be opened or written (a full disk, a file-size limit), else 0. Empty counts as 0.
 extern std::function<int(int stream)> engine_transport_local_error;
 
+// Abandons the stream's request in flight, if any, and its local file: the next request on the
+// stream starts afresh. Empty does nothing.
+extern std::function<void(int stream)> engine_transport_drop;
+
 // The clock the loop reads (seconds): the HTTP client's (net_clock_now, the program clock unless
 // a test scales it) by default; tests may replace it.
 extern std::function<float()> engine_clock;

@@ -38,4 +38,32 @@ TEST(UserWalkE2E, SmallFilesMissingFromAnUpdatedCopyAreFetched) {
   EXPECT_EQ(r.status, 0);
 }
 
+// Go Back on the install screen in the middle of a download, then Continue: the install starts
+// afresh and finishes, and the file that was in flight is not handed in under another's name.
+TEST(UserWalkE2E, GoBackInTheMiddleOfADownloadThenContinue) {
+  WalkRig r("go-back");
+  ASSERT_TRUE(r.publish_sets("limit_rate 1m;\n", true));
+  ASSERT_TRUE(r.start_on_copy()) << read_text_file(r.log);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Check Disk Space: enough room", 90)) << read_text_file(r.log);
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30)) << read_text_file(r.log);
+  ASSERT_TRUE(r.wait_download(300000)) << read_text_file(r.log);
+  r.shot("walk-go-back-installing");
+  r.click(595, 23);  // Go Back
+  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates\nCheck Disk Space: enough room", 20))
+      << read_text_file(r.log);
+  ASSERT_LT(r.temp_download_bytes(), (long long)faults::kBigBytes) << "the download ended first";
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Finish", 120)) << read_text_file(r.log);
+  r.shot("walk-go-back-finish");
+  EXPECT_TRUE(file_has(r.log, "Finish: I have finished updating " + r.copy)) << read_text_file(r.log);
+  EXPECT_FALSE(file_has(r.log, "Unpacking failed")) << read_text_file(r.log);
+  EXPECT_EQ(r.differences_from_v2(), "");
+  click_continue(r);  // Quit in Continue's place
+  ASSERT_TRUE(r.wait_exit(20));
+  EXPECT_EQ(r.status, 0);
+}
+
 }  // namespace

@@ -21,8 +21,9 @@ class WalkRig : public e2e::Rig {
   explicit WalkRig(const std::string& tag) : Rig("walk-" + tag) {}
 
   // Publishes both releases (release two served by mirror-a.test, with the extra nginx rules
-  // `conf`), makes the copy from release one and writes the server list.
-  bool publish_sets(const std::string& conf = "") {
+  // `conf`), makes the copy from release one and writes the server list. With `big`, release two
+  // also changes a 4 MB file that does not compress, whose download lasts behind a rate limit.
+  bool publish_sets(const std::string& conf = "", bool big = false) {
     write_master_v1(master);
     std::string err;
     if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
@@ -32,6 +33,7 @@ class WalkRig : public e2e::Rig {
     v1 = snapshot_tree(master);
     run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
     change_master_to_v2(master);
+    if (big) put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
     if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
                              &err) != 0) {
       ADD_FAILURE() << err;
@@ -51,6 +53,29 @@ class WalkRig : public e2e::Rig {
   void copy_is_release_two() {
     run_command("rm -rf " + q(copy) + " && mkdir -p " + q(copy) + " && cp -a " +
                 q(master + "/.") + " " + q(copy));
+  }
+
+  // Starts the program on the copy with its temporary folder under <dir>/tmp, where
+  // temp_download_bytes looks.
+  bool start_on_copy(const std::vector<std::string>& extra = {}) {
+    run_command("mkdir -p " + q(dir + "/tmp"));
+    std::vector<std::string> args = {"-path", copy, "--lang=en"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return start(args, {"TMPDIR=" + dir + "/tmp"});
+  }
+  // Bytes of download stream 0's temporary file (-1 while there is none).
+  long long temp_download_bytes() {
+    std::string out;
+    run_command("find " + q(dir + "/tmp") + " -name 0.zip -printf '%s\\n' 2>/dev/null | head -1", &out);
+    return out.empty() ? -1 : std::atoll(out.c_str());
+  }
+  // Waits until stream 0's download holds at least `bytes`.
+  bool wait_download(long long bytes, int seconds = 60) {
+    for (int i = 0; i < seconds * 20 && !exited(); ++i) {
+      if (temp_download_bytes() >= bytes) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
   std::string differences_from_v2() { return faults::differences_from(copy, v2); }

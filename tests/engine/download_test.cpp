@@ -307,7 +307,10 @@ TEST_F(DownloadTest, ResetRemovesOnlyTheStreamsOwnTemporaryFiles) {
   write_text_file(temp_path + "0.zip", "partial");
   next.kb_downloaded = 5;
   now = 200;
+  EXPECT_TRUE(net.dropped.empty());
   next.reset_all_streams();
+  // The transfer in flight goes with its stream: a later request on it starts afresh.
+  EXPECT_EQ(net.dropped, std::vector<int>{3});
   EXPECT_FALSE(exists(temp_path + "0.zip"));
   EXPECT_TRUE(exists(dest_dir_path + "f.zip"));
   EXPECT_TRUE(next.streams.empty());

@@ -44,6 +44,7 @@ class MakerRoundTrip : public ::testing::Test {
     };
   }
   void TearDown() override {
+    net.uninstall();
     engine_transport = saved_transport;
     engine_transport_progress = saved_progress;
     engine_clock = saved_clock;

@@ -26,14 +26,17 @@ struct ScriptedTransport {
   std::vector<Call> calls;                  // every call, in order
   std::map<int, bool> open;                 // a stream with a connection in progress
   int64_t length = -1, received = 0;        // what a running reply reports
+  std::vector<int> dropped;                 // streams whose request was abandoned, in order
 
   // The hooks in place before install(); uninstall() puts them back.
   decltype(engine_transport) saved_transport;
   decltype(engine_transport_progress) saved_progress;
+  decltype(engine_transport_drop) saved_drop;
 
   void install() {
     saved_transport = engine_transport;
     saved_progress = engine_transport_progress;
+    saved_drop = engine_transport_drop;
     engine_transport = [this](int stream, const std::string& host, const std::string& path,
                               const std::string& local) {
       int r = done;
@@ -57,9 +60,14 @@ struct ScriptedTransport {
       *rcv = received;
       return true;
     };
+    engine_transport_drop = [this](int stream) {
+      dropped.push_back(stream);
+      open[stream] = false;
+    };
   }
   void uninstall() {
     engine_transport = saved_transport;
     engine_transport_progress = saved_progress;
+    engine_transport_drop = saved_drop;
   }
 };
