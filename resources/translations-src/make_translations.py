@@ -351,8 +351,8 @@ t("|Log installer actions. Turn this on to output the installer file downloads a
   "|Вести журнал установщика. Включите, чтобы загрузки файлов и прочие действия записывались в файл log.txt.",
   "|Registra le azioni dell'installatore. Attivalo per scrivere i download dei file e il resto nel file log.txt.",
   "|Registrar las acciones del instalador. Actívalo para anotar las descargas de archivos y demás en el archivo log.txt.")
-t("-proxy host", "-hôte proxy", "-Proxy-Host", "-прокси-сервер", "-host proxy", "-host del proxy")
-t("-proxy port", "-port proxy", "-Proxy-Port", "-порт прокси", "-porta proxy", "-puerto del proxy")
+t("-proxy host", "-hôte proxy", "-Proxy-Host", "-сервер", "-server", "-servidor")
+t("-proxy port", "-port proxy", "-Proxy-Port", "-порт", "-porta", "-puerto")
 
 # ---- alerts and questions of the engine and the shell
 t("Understood", "Compris", "Verstanden", "Понятно", "Ho capito", "Entendido")

@@ -42,6 +42,8 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 #include "files/prefs.h"
 #include "support/temp_dir.h"
 #include "runtime/resource.h"
+#include "shell/mnw.h"
+#include "widgets/font.h"
 #include "wizard/install_globals.h"
 #include "wizard/server_list.h"
 #include "wizard/stg.h"
@@ -119,6 +121,27 @@ TEST(InstallCaption, ShareOfTheFileOnlyWhenItIsKnown) {
   UTL_translate_clear();
   UTL_resource_set_folder("");
   crnt_file_name.clear();
+}
+
+// The preferences window's proxy fields stand at x 85 in a panel whose edge is at x 10; their
+// labels end 12 units left of the field. Each translated label keeps at least 5 units from the
+// panel's edge ("host del proxy" ran out of the window, "прокси-сервер" over the panel's edge).
+TEST(PrefsWindow, ProxyLabelsStayInsideTheirPanel) {
+  for (int lang = 0; lang < 6; ++lang) {
+    mnw.language = lang;
+    if (lang)
+      UTL_translate_load(lang);
+    else
+      UTL_translate_clear();
+    TT_reset_font(2);
+    for (const char* label : {"-proxy host", "-proxy port"}) {
+      const std::string shown = UTL_translate_string(label).substr(1);
+      EXPECT_LE(OGL_measure_string(shown), 85 - 12 - 10 - 5) << lang << ": " << shown;
+    }
+  }
+  mnw.language = 0;
+  UTL_translate_clear();
+  TT_reset_font(2);
 }
 
 TEST(Finish, OutcomeTextsAndTheStartChoice) {
