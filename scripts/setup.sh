@@ -13,7 +13,7 @@ PKGS=(
   xvfb xauth xfonts-base x11-xserver-utils x11-utils xdotool imagemagick
   nginx tinyproxy netcat-openbsd 7zip zenity unzip zip curl python3 openssl xclip
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 
 missing=()

@@ -213,6 +213,12 @@ t("Downloading and installing %1:file%, currently %2:progress%% done with that f
   "Загружаю и устанавливаю %1:file%, готово %2:progress%% этого файла.",
   "Scarico e installo %1:file%: completato il %2:progress%% di quel file.",
   "Descargando e instalando %1:file%; llevo un %2:progress%% de ese archivo.")
+t("Downloading and installing %1:file%.",
+  "Téléchargement et installation de %1:file%.",
+  "%1:file% wird heruntergeladen und installiert.",
+  "Загружаю и устанавливаю %1:file%.",
+  "Scarico e installo %1:file%.",
+  "Descargando e instalando %1:file%.")
 t("Skipping %1:file% because it is already installed.",
   "%1:file% est ignoré, car il est déjà installé.",
   "%1:file% wird übersprungen, weil die Datei schon installiert ist.",
@@ -376,12 +382,12 @@ t("In other words, you need to get a new installer!",
   "Иными словами, вам нужен новый установщик!",
   "In altre parole, ti serve un nuovo programma di installazione!",
   "En otras palabras, necesitas un instalador nuevo.")
-t("No problem... grab it at the download section of www.velorn.example.",
-  "Pas de souci... vous le trouverez dans la rubrique Téléchargements de www.velorn.example.",
-  "Kein Problem... Sie finden ihn im Download-Bereich von www.velorn.example.",
-  "Не беда... возьмите его в разделе загрузок на www.velorn.example.",
-  "Nessun problema... lo trovi nella sezione download di www.velorn.example.",
-  "No hay problema... lo encontrarás en la sección de descargas de www.velorn.example.")
+t("No problem... grab it at the download section of %1:site name%.",
+  "Pas de souci... vous le trouverez dans la rubrique Téléchargements de %1:site name%.",
+  "Kein Problem... Sie finden ihn im Download-Bereich von %1:site name%.",
+  "Не беда... возьмите его в разделе загрузок на %1:site name%.",
+  "Nessun problema... lo trovi nella sezione download di %1:site name%.",
+  "No hay problema... lo encontrarás en la sección de descargas de %1:site name%.")
 t("The installer cannot extract a file.", "L'installateur ne parvient pas à extraire un fichier.",
   "Der Installer kann eine Datei nicht entpacken.", "Установщику не удаётся распаковать файл.",
   "Il programma di installazione non riesce a estrarre un file.", "El instalador no puede extraer un archivo.")
@@ -975,6 +981,144 @@ t("  Your copy of Velorn may not be usable.\n\nYou can click Go Back and use the
   "  La tua copia di Velorn potrebbe non essere utilizzabile.\n\nPuoi fare clic su Indietro e usare le funzioni di riparazione e di aggiunta o rimozione degli scenari per provare a reinstallare i file mancanti o danneggiati.",
   "  Es posible que tu copia de Velorn no se pueda usar.\n\nPuedes hacer clic en Atrás y usar las funciones de reparación y de añadir o quitar escenarios para intentar reinstalar los archivos que falten o estén dañados.")
 
+
+# ---- the shell: alert and question windows, window titles, display modes, the key editor
+t("BE ADVISED", "ATTENTION", "HINWEIS", "ВНИМАНИЕ", "ATTENZIONE", "ATENCIÓN")
+t("EULA", "CONTRAT DE LICENCE", "LIZENZVERTRAG", "ЛИЦЕНЗИЯ", "CONTRATTO DI LICENZA", "CONTRATO DE LICENCIA")
+t("Livery", "Livrée", "Lackierung", "Окраска", "Livrea", "Librea")
+t("Version and Updates", "Version et mises à jour", "Version und Updates", "Версия и обновления",
+  "Versione e aggiornamenti", "Versión y actualizaciones")
+t("Open", "Ouvrir", "Öffnen", "Открыть", "Apri", "Abrir")
+t("Save", "Enregistrer", "Speichern", "Сохранить", "Salva", "Guardar")
+t("Don't Save", "Ne pas enregistrer", "Nicht speichern", "Не сохранять", "Non salvare", "No guardar")
+t("Save changes to ", "Enregistrer les modifications de ", "Änderungen an ", "Сохранить изменения в ",
+  "Salvare le modifiche a ", "¿Guardar los cambios de ")
+t("first?", "d'abord ?", "zuerst speichern?", "сначала?", "prima?", "primero?")
+t("Default Monitor Settings", "Réglages par défaut du moniteur", "Standardeinstellungen des Monitors",
+  "Стандартные настройки монитора", "Impostazioni predefinite del monitor",
+  "Configuración predeterminada del monitor")
+t("Select the key you'd like to program from the list on the left of this screen and hit any key you like! Then select the group above and the item at right to assign some funtion to that keypress!",
+  "Choisissez à gauche la touche à programmer et appuyez sur la touche voulue ! Choisissez ensuite le groupe ci-dessus et l'élément à droite pour lui attribuer une fonction !",
+  "Wählen Sie links die Taste, die Sie belegen möchten, und drücken Sie eine beliebige Taste! Wählen Sie dann oben die Gruppe und rechts den Eintrag für ihre Funktion!",
+  "Выберите слева клавишу, которую хотите настроить, и нажмите любую клавишу! Затем выберите группу выше и пункт справа, чтобы назначить ей функцию!",
+  "Scegli a sinistra il tasto da programmare e premi il tasto che vuoi! Poi scegli il gruppo qui sopra e la voce a destra per assegnargli una funzione!",
+  "Elige a la izquierda la tecla que quieres programar y pulsa la tecla que quieras. Luego elige el grupo de arriba y el elemento de la derecha para asignarle una función.")
+t("Add New Key Assignment", "Nouvelle affectation", "Neue Tastenbelegung", "Новое назначение",
+  "Nuova assegnazione", "Nueva asignación")
+t("Delete Selected Key Assignment", "Supprimer l'affectation", "Belegung löschen", "Удалить назначение",
+  "Elimina assegnazione", "Eliminar asignación")
+t("|-custom cmnds from plugins", "|-commandes des plugins", "|-Plugin-Befehle", "|-команды плагинов",
+  "|-comandi dei plugin", "|-comandos de plugins")
+
+# ---- OpenGL start-up and failure alerts
+t("Your graphics hardware cannot support Velorn. Velorn requires a graphics card with 16 MB of VRAM and multitexturing.",
+  "Votre matériel graphique ne peut pas faire tourner Velorn. Velorn exige une carte graphique avec 16 Mo de mémoire vidéo et le multitexturage.",
+  "Ihre Grafikhardware kann Velorn nicht ausführen. Velorn braucht eine Grafikkarte mit 16 MB VRAM und Multitexturing.",
+  "Ваша видеосистема не подходит для Velorn. Для Velorn нужна видеокарта с 16 МБ видеопамяти и поддержкой мультитекстурирования.",
+  "Il tuo hardware grafico non può eseguire Velorn. Velorn richiede una scheda grafica con 16 MB di VRAM e il multitexturing.",
+  "Tu hardware gráfico no puede ejecutar Velorn. Velorn necesita una tarjeta gráfica con 16 MB de VRAM y multitextura.")
+t("You do not have OpenGL drivers installed!", "Aucun pilote OpenGL n'est installé !",
+  "Es sind keine OpenGL-Treiber installiert!", "Драйверы OpenGL не установлены!",
+  "Non hai driver OpenGL installati!", "¡No tienes controladores OpenGL instalados!")
+t("Your system does not meet Velorn's hardware requirements.",
+  "Votre système ne répond pas à la configuration matérielle requise par Velorn.",
+  "Ihr System erfüllt die Hardware-Anforderungen von Velorn nicht.",
+  "Ваш компьютер не отвечает требованиям Velorn к оборудованию.",
+  "Il tuo sistema non soddisfa i requisiti hardware di Velorn.",
+  "Tu sistema no cumple los requisitos de hardware de Velorn.")
+t("You have used the force-run command inline option to run Velorn anyway, but it may crash.",
+  "Vous avez tout de même lancé Velorn avec l'option de ligne de commande force-run, mais il risque de planter.",
+  "Sie haben Velorn mit der Befehlszeilenoption force-run trotzdem gestartet, es kann aber abstürzen.",
+  "Вы всё же запустили Velorn с параметром командной строки force-run, но он может аварийно завершиться.",
+  "Hai avviato comunque Velorn con l'opzione della riga di comando force-run, ma potrebbe bloccarsi.",
+  "Has iniciado Velorn de todos modos con la opción de línea de comandos force-run, pero puede fallar.")
+# "Go to " + page + " for ..." and "See " + page + " for ...": the page stays in the middle.
+t("Go to ", "Consultez ", "Auf ", "Зайдите на ", "Visita ", "Visita ")
+t(" for system requirements and tech support information.",
+  " pour la configuration requise et l'assistance technique.",
+  " finden Sie die Systemanforderungen und technische Hilfe.",
+  " — там требования к системе и техническая поддержка.",
+  " per i requisiti di sistema e l'assistenza tecnica.",
+  " para ver los requisitos del sistema y obtener asistencia técnica.")
+t("First, try updating or re-installing your graphics drivers.",
+  "Essayez d'abord de mettre à jour ou de réinstaller vos pilotes graphiques.",
+  "Aktualisieren Sie zuerst Ihre Grafiktreiber oder installieren Sie sie neu.",
+  "Сначала попробуйте обновить или переустановить драйверы видеокарты.",
+  "Prova prima ad aggiornare o a reinstallare i driver grafici.",
+  "Primero prueba a actualizar o reinstalar los controladores gráficos.")
+t("If this does not help, check what your graphics card supports.",
+  "Si cela ne suffit pas, vérifiez ce que prend en charge votre carte graphique.",
+  "Hilft das nicht, prüfen Sie, was Ihre Grafikkarte unterstützt.",
+  "Если это не поможет, проверьте, что поддерживает ваша видеокарта.",
+  "Se non basta, verifica che cosa supporta la tua scheda grafica.",
+  "Si no funciona, comprueba qué admite tu tarjeta gráfica.")
+t("For tech support, email ", "Pour l'assistance technique, écrivez à ", "Technische Hilfe per E-Mail: ",
+  "Техническая поддержка по электронной почте: ", "Per l'assistenza tecnica scrivi a ",
+  "Para obtener asistencia técnica, escribe a ")
+t("I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
+  "Je ne trouve aucune carte accélératrice 3D compatible OpenGL dont les pilotes sont correctement installés.",
+  "Ich finde keine OpenGL-fähige 3D-Beschleunigerkarte mit richtig installierten Treibern.",
+  "Не найдена видеокарта с 3D-ускорением и поддержкой OpenGL с правильно установленными драйверами.",
+  "Non trovo una scheda acceleratrice 3D compatibile con OpenGL con i driver installati correttamente.",
+  "No encuentro ninguna tarjeta aceleradora 3D compatible con OpenGL con los controladores bien instalados.")
+t("I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
+  "Je vous laisse quand même lancer le simulateur, mais la fréquence d'images NE permettra PAS une bonne simulation.",
+  "Sie können den Simulator trotzdem starten, aber die Bildrate reicht NICHT für eine gute Simulation.",
+  "Симулятор всё равно запустится, но частота кадров НЕ позволит добиться хорошей симуляции.",
+  "Ti lascio comunque avviare il simulatore, ma la frequenza dei fotogrammi NON consentirà una buona simulazione.",
+  "Te dejaré iniciar el simulador de todos modos, pero la velocidad de fotogramas NO permitirá una buena simulación.")
+t("For you to fly realistically, you must use Velorn version Oldline, or get a 3-D accelerator card that can handle OpenGL.",
+  "Pour voler de façon réaliste, utilisez la version Oldline de Velorn ou procurez-vous une carte accélératrice 3D compatible OpenGL.",
+  "Für realistisches Fliegen brauchen Sie Velorn in der Version Oldline oder eine OpenGL-fähige 3D-Beschleunigerkarte.",
+  "Чтобы летать реалистично, используйте версию Velorn Oldline или установите видеокарту с 3D-ускорением и поддержкой OpenGL.",
+  "Per volare in modo realistico devi usare la versione Oldline di Velorn oppure procurarti una scheda acceleratrice 3D compatibile con OpenGL.",
+  "Para volar de forma realista debes usar la versión Oldline de Velorn o conseguir una tarjeta aceleradora 3D compatible con OpenGL.")
+t("See ", "Consultez ", "Auf ", "Зайдите на ", "Visita ", "Visita ")
+t(" for a list of the currently-compatible 3-D video cards.",
+  " pour la liste des cartes vidéo 3D actuellement compatibles.",
+  " finden Sie eine Liste der derzeit kompatiblen 3D-Grafikkarten.",
+  " — там список совместимых сейчас видеокарт с 3D-ускорением.",
+  " per l'elenco delle schede video 3D attualmente compatibili.",
+  " para ver la lista de tarjetas de vídeo 3D compatibles actualmente.")
+t("There was a problem setting up OpenGL.", "Un problème est survenu lors de la configuration d'OpenGL.",
+  "Beim Einrichten von OpenGL ist ein Problem aufgetreten.", "Не удалось настроить OpenGL.",
+  "Si è verificato un problema nella configurazione di OpenGL.", "Hubo un problema al configurar OpenGL.")
+t("You can still fly, but you may experience pauses during flight while scenery loads.",
+  "Vous pouvez quand même voler, mais le vol risque de marquer des pauses pendant le chargement des décors.",
+  "Sie können trotzdem fliegen, aber während die Szenerie lädt, kann es Pausen geben.",
+  "Летать можно, но во время загрузки сценерий полёт может прерываться паузами.",
+  "Puoi comunque volare, ma potresti notare delle pause durante il volo mentre si caricano gli scenari.",
+  "Puedes volar igualmente, pero puede haber pausas durante el vuelo mientras se cargan los escenarios.")
+t("(Please send your log.txt file to Quorrel for debugging purposes.)",
+  "(Veuillez envoyer votre fichier log.txt à Quorrel pour le débogage.)",
+  "(Bitte senden Sie Ihre Datei log.txt zur Fehlersuche an Quorrel.)",
+  "(Отправьте, пожалуйста, файл log.txt в Quorrel для отладки.)",
+  "(Invia il tuo file log.txt a Quorrel per il debug.)",
+  "(Envía tu archivo log.txt a Quorrel para la depuración.)")
+t("Velorn has run out of video card memory.", "Velorn n'a plus de mémoire vidéo.",
+  "Velorn hat keinen Grafikspeicher mehr.", "У Velorn закончилась видеопамять.",
+  "Velorn ha esaurito la memoria della scheda video.", "Velorn se ha quedado sin memoria de vídeo.")
+t("I was unable to shift the scenery.", "Je n'ai pas pu déplacer les décors.",
+  "Ich konnte die Szenerie nicht verschieben.", "Не удалось сдвинуть сценерии.",
+  "Non sono riuscito a spostare gli scenari.", "No he podido desplazar los escenarios.")
+t("Try running Velorn with lower rendering settings.",
+  "Essayez de lancer Velorn avec des réglages de rendu plus bas.",
+  "Starten Sie Velorn mit niedrigeren Grafikeinstellungen.",
+  "Попробуйте запустить Velorn с более низкими настройками графики.",
+  "Prova ad avviare Velorn con impostazioni di rendering più basse.",
+  "Prueba a ejecutar Velorn con una configuración de gráficos más baja.")
+t("If that does not help, please report this to Quorrel!", "Si cela ne suffit pas, signalez-le à Quorrel !",
+  "Hilft das nicht, melden Sie es bitte Quorrel!", "Если это не поможет, сообщите об этом в Quorrel!",
+  "Se non basta, segnalalo a Quorrel!", "Si no funciona, ¡comunícalo a Quorrel!")
+t("We were unable to load the shader file:", "Impossible de charger le fichier de shader :",
+  "Die Shader-Datei konnte nicht geladen werden:", "Не удалось загрузить файл шейдера:",
+  "Impossibile caricare il file dello shader:", "No se ha podido cargar el archivo del shader:")
+t("Re-run the Velorn installer/updater to correct this problem.",
+  "Relancez l'installateur ou la mise à jour de Velorn pour corriger ce problème.",
+  "Starten Sie den Installer bzw. Updater von Velorn erneut, um das Problem zu beheben.",
+  "Запустите установщик или программу обновления Velorn ещё раз, чтобы исправить ошибку.",
+  "Esegui di nuovo il programma di installazione o di aggiornamento di Velorn per risolvere il problema.",
+  "Vuelve a ejecutar el instalador o el actualizador de Velorn para corregir el problema.")
 
 def esc(s):
     return s.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n") if False else s.replace("\r", "\\r").replace("\n", "\\n")

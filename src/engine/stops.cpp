@@ -1,6 +1,7 @@
 // The two stops of an update: a newer updater, and files newer than this updater understands.
 #include "engine/stops.h"
 
+#include "runtime/string_sub.h"
 #include "runtime/translate.h"
 #include "shell/alert.h"
 #include "shell/app.h"
@@ -23,8 +24,11 @@ void new_format(std::string path) {
                UTL_translate_string("OK I am checking the Quorrel servers and I am finding file formats that "
                          "are newer than I can understand!"),
                UTL_translate_string("In other words, you need to get a new installer!"),
-               UTL_translate_string("No problem... grab it at the download section of " + engine_site_name +
-                         "."),
+               // The site comes from the site settings, so the translation holds a place for
+               // it: a sentence built first would only be found for the default site.
+               UTL_string_sub(UTL_translate_string("No problem... grab it at the download "
+                                                   "section of %1:site name%."),
+                              engine_site_name),
                path, t_warning, __FILE__, __LINE__);
   go_to_URL(engine_download_page);
   stg.format_stop = 2;

@@ -678,10 +678,10 @@ void OGL_extensions::init_extensions() {
   // 16. The hardware test and the software-renderer test.
   std::string error;
   if (v <= 120 && !multitex_avail)
-    error = "Your graphics hardware cannot support Velorn. Velorn requires a graphics card with "
-            "16 MB of VRAM and multitexturing.";
+    error = tr_later("Your graphics hardware cannot support Velorn. Velorn requires a graphics "
+                     "card with 16 MB of VRAM and multitexturing.");
   else if (renderer == "GDI Generic")
-    error = "You do not have OpenGL drivers installed!";
+    error = tr_later("You do not have OpenGL drivers installed!");
   if (!error.empty()) {
     if (opt("--force_run"))
       RUVIDI_alert(0, UTL_translate_string(error),

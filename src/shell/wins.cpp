@@ -22,16 +22,16 @@ struct view_row {
   int dx, dy;
 };
 const view_row k_views[] = {
-    {1, "EULA", 500, 300},
-    {2, "Prefs", 700, 380},
-    {992, "Livery", 900, 760},
-    {993, "Version and Updates", 600, 400},
-    {994, "BE ADVISED", 420, 260},
-    {995, "SAY INTENTIONS", 300, 166},
-    {996, "SAY INTENTIONS", 750, 146},
-    {997, "SAY INTENTIONS", 700, 206},
-    {998, "Open", 561, 474},
-    {999, "Save", 330, 474},
+    {1, tr_later("EULA"), 500, 300},
+    {2, tr_later("Prefs"), 700, 380},
+    {992, tr_later("Livery"), 900, 760},
+    {993, tr_later("Version and Updates"), 600, 400},
+    {994, tr_later("BE ADVISED"), 420, 260},
+    {995, tr_later("SAY INTENTIONS"), 300, 166},
+    {996, tr_later("SAY INTENTIONS"), 750, 146},
+    {997, tr_later("SAY INTENTIONS"), 700, 206},
+    {998, tr_later("Open"), 561, 474},
+    {999, tr_later("Save"), 330, 474},
 };
 
 // The view's origin along one axis: centred, rounded half away from zero, never negative.

@@ -328,9 +328,12 @@ float OGL_string(int col, float x, float y, const std::string& text, float wrap,
       if (gen == f->generation) break;
     }
     f->sync_tex();
+    // Centred and right-aligned lines are placed by the width the pen will cover: with the
+    // truncated width a narrowed Russian label ran several units past its right edge and into
+    // the field it names. Whole advances (every other language) make the two widths equal.
     float pen = x;
-    if (just == 1) pen = x - line.width / 2;
-    else if (just == 2) pen = x - line.width;
+    if (just == 1) pen = x - line.drawn / 2;
+    else if (just == 2) pen = x - line.drawn;
     WID_quads_begin(f->tex_ref, col, 1.0f);
     for (const unsigned char* q = p; q < line.end; q = TT_utf8_next(begin, q, line.end)) {
       const unsigned cp = TT_utf8_decode(q, end);

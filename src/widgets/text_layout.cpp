@@ -15,15 +15,16 @@ TT_line TT_layout_line(const unsigned char* begin, const unsigned char* p,
   // every long Russian line came out wider than its wrap width and ran out of its box.
   float drawn = 0;
   const unsigned char* blank = nullptr;
-  float blank_width = 0;
+  float blank_width = 0, blank_drawn = 0;
   const unsigned char* q = p;
   while (q < end) {
     if (wrapping && drawn >= wrap) break;
     const unsigned cp = TT_utf8_decode(q, end);
-    if (cp == 13 || cp == 10) return {q, sum};
+    if (cp == 13 || cp == 10) return {q, sum, drawn};
     if (cp == 32) {
       blank = q;
       blank_width = sum;
+      blank_drawn = drawn;
     }
     // Measuring also caches the glyph for drawing. Truncated to whole units.
     const float a = advance(context, cp);
@@ -31,8 +32,8 @@ TT_line TT_layout_line(const unsigned char* begin, const unsigned char* p,
     drawn += fixed > 0 ? fixed : a;
     q = TT_utf8_next(begin, q, end);
   }
-  if (q >= end || !blank || blank <= p) return {q, sum};
-  return {blank, blank_width};
+  if (q >= end || !blank || blank <= p) return {q, sum, drawn};
+  return {blank, blank_width, blank_drawn};
 }
 
 namespace {

@@ -4,7 +4,8 @@
 
 struct TT_line {
   const unsigned char* end;  // the line's end (a blank, CR, LF, the text end or a cut)
-  float width;               // its width as drawn (advances truncated to whole units)
+  float width;               // its width with the advances truncated to whole units
+  float drawn;               // its width as the pen moves over it (advances not truncated)
 };
 
 typedef float (*TT_advance_fn)(void* context, unsigned cp);

@@ -103,15 +103,40 @@ void UTIL_world_map() {
     glEnd();
   }
 
-  int w = 0;
   int recalc = changed;
-  if (interface_rect(770, 122, 4, -1, &w, 1, 0)) {
+  const world_map_buttons b = world_map_button_cols(mnw.language);
+  int w = 0;
+  if (interface_rect_cols(770, 122, b.none_u0, b.none_u1, -1, &w, 1, 0)) {
     scenery_take_none();
     recalc = 1;
   }
-  if (interface_rect(765.0f - w, 122, 3, -1, nullptr, 1, 0)) {
+  if (interface_rect_cols(765.0f - w, 122, b.all_u0, b.all_u1, -1, nullptr, 1, 0)) {
     scenery_take_all();
     recalc = 1;
   }
   if (recalc) recalc_disk_sizes();
+}
+
+world_map_buttons world_map_button_cols(int lang) {
+  if (lang < 0 || lang > 5) lang = 0;
+  world_map_buttons b{btn_cuts[3][lang], btn_cuts[4][lang], btn_cuts[4][lang], btn_cuts[5][lang]};
+  // Each frame is 20 units wider than its label span; the two stand 5 apart, ending at x 770.
+  auto frame_left = [](const world_map_buttons& c) {
+    return 770 - (c.none_u1 - c.none_u0 + 20) - 5 - (c.all_u1 - c.all_u0) - 10;
+  };
+  if (frame_left(b) >= world_map_buttons_min_x) return b;
+  // The sheet's spans of some languages are far wider than their labels, and the pair would
+  // cover the first lines of the disk-space panel at its left: such buttons are cut down to
+  // their labels' ink with a margin, centred as the sheet draws them.
+  float l = 0, r = 0;
+  const float margin = 10;
+  if (btn_label_ink(3, lang, &l, &r)) {
+    b.all_u0 = std::max(b.all_u0, l - margin);
+    b.all_u1 = std::min(b.all_u1, r + margin);
+  }
+  if (btn_label_ink(4, lang, &l, &r)) {
+    b.none_u0 = std::max(b.none_u0, l - margin);
+    b.none_u1 = std::min(b.none_u1, r + margin);
+  }
+  return b;
 }

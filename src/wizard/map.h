@@ -36,3 +36,18 @@ int world_map_mouse(int want[TILE_LON][TILE_LAT], float mx, float my, int down, 
 // Draws the map, the set's tiles in their wanted or available look, the drag's outline and the
 // Select All and Select None buttons, and applies this frame's mouse (mnw) to stg.want.
 void UTIL_world_map();
+
+// The sheet columns of the two buttons' labels in language `lang` (0 to 5): the label spans of
+// btn_cuts, unless the two buttons would then reach left of world_map_buttons_min_x; then each
+// label is cut down to its ink in the sheet (btn_label_ink) plus a margin. English keeps its
+// spans.
+struct world_map_buttons {
+  float all_u0, all_u1;    // Select All
+  float none_u0, none_u1;  // Select None
+};
+world_map_buttons world_map_button_cols(int lang);
+
+// The disk-space panel's lines start at x 220 beside the buttons; its first two lines (disk size
+// and free space) keep 200 units, and the buttons' frames stay 10 units right of that.
+constexpr float world_map_panel_x = 220, world_map_panel_room = 200;
+constexpr float world_map_buttons_min_x = world_map_panel_x + world_map_panel_room + 10;

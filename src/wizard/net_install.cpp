@@ -71,10 +71,15 @@ void wiz_install_progress(float* ratio, wizard_screen& s) {
           tr("Deleting %1:file% because that file is no longer needed!"), crnt_file_name);
       break;
     case 1:
-      s.progress_text =
-          UTL_string_sub(tr("Downloading and installing %1:file%, currently %2:progress%% done "
-                            "with that file."),
-                         crnt_file_name, int_str(wiz_saturated_int(stg.file_progress * 100)));
+      // A server that sends no length leaves the share of the file unknown (a negative
+      // progress): say what is being fetched without a made-up percentage.
+      if (stg.file_progress < 0)
+        s.progress_text = UTL_string_sub(tr("Downloading and installing %1:file%."), crnt_file_name);
+      else
+        s.progress_text =
+            UTL_string_sub(tr("Downloading and installing %1:file%, currently %2:progress%% done "
+                              "with that file."),
+                           crnt_file_name, int_str(wiz_saturated_int(stg.file_progress * 100)));
       break;
     case 2:
       s.progress_text = UTL_string_sub(tr("Skipping %1:file% because it is already installed."),

@@ -1,11 +1,19 @@
 // The wizard's frame: background, panels, step list, the current screen's title, text, choice
 // buttons and progress bar, and the bottom row of buttons drawn from the language's button sheet.
 //
-// Sections: globals and hooks - interface_rect - APP_update.
+// Sections: globals and hooks - interface_rect - label ink of the sheet - APP_update.
 #include "wizard/wizard.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "gl/colr.h"
 #include "runtime/globals.h"
+#include "runtime/resource.h"
+#include "textures/tex_any.h"
+#include "textures/tex_png.h"
 #include "gl/draw.h"
 #include "shell/app.h"
 #include "shell/mnw.h"
@@ -45,7 +53,13 @@ int sheet_language() { return (mnw.language >= 0 && mnw.language <= 5) ? mnw.lan
 int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style) {
   if (kind < 0 || kind > 6) kind = 0;
   const int lang = sheet_language();
-  const float u0 = btn_cuts[kind][lang], u1 = btn_cuts[kind + 1][lang], w = u1 - u0;
+  return interface_rect_cols(x, y, btn_cuts[kind][lang], btn_cuts[kind + 1][lang], align, width_out,
+                             enabled, style);
+}
+
+int interface_rect_cols(float x, float y, float u0, float u1, int align, int* width_out,
+                        int enabled, int style) {
+  const float w = u1 - u0;
   if (width_out) *width_out = (int)(w + 20);
   float left = x, right = x + w;
   if (align == 0) {
@@ -74,6 +88,50 @@ int interface_rect(float x, float y, int kind, int align, int* width_out, int en
   OGL_2dquad(TEX_BUTTON_SHEET, 113, style == 2 ? 0.5f : 1.0f, left, y, u0 / 1024, v0, left, top,
              u0 / 1024, v1, right, top, u1 / 1024, v1, right, y, u1 / 1024, v0, 1, 1, 0);
   return (mnw.click_now && inside) ? 1 : 0;
+}
+
+bool btn_label_ink(int kind, int lang, float* left, float* right) {
+  if (kind < 0 || kind > 6 || lang < 0 || lang > 5) return false;
+  // Read once per language: the sheet does not change while the program runs.
+  struct sheet_ink {
+    bool read = false, ok = false;
+    float l[7] = {}, r[7] = {};
+  };
+  static sheet_ink ink[6];
+  static const char* const files[6] = {"elements_English.png", "elements_French.png",
+                                       "elements_German.png",  "elements_Russian.png",
+                                       "elements_Italian.png", "elements_Spanish.png"};
+  sheet_ink& s = ink[lang];
+  if (!s.read) {
+    s.read = true;
+    const std::string path = UTL_resource_get_file(files[lang]);
+    unsigned char* px = nullptr;
+    TEX_image_desc d;
+    if (!path.empty() && TEX_load_any(path, px, GL_RGBA, 0, png_alpha_keep, 0, d) &&
+        d.format == GL_RGBA && d.width >= 1024 && d.height >= 69) {
+      const size_t stride = size_t(d.width) * 4 + size_t(d.row_pad);
+      s.ok = true;
+      for (int k = 0; k < 7; ++k) {
+        const int c0 = (int)btn_cuts[k][lang], c1 = (int)btn_cuts[k + 1][lang];
+        int lo = c1, hi = c0 - 1;
+        // Rows 0 to 68 (bottom first) hold the label's three looks.
+        for (int row = 0; row < 69; ++row)
+          for (int c = c0; c < c1; ++c)
+            if (px[size_t(row) * stride + size_t(c) * 4 + 3] > 0) {
+              lo = std::min(lo, c);
+              hi = std::max(hi, c);
+            }
+        if (hi < lo) lo = hi = (c0 + c1) / 2;  // no ink: an empty label
+        s.l[k] = (float)lo;
+        s.r[k] = (float)(hi + 1);
+      }
+    }
+    std::free(px);
+  }
+  if (!s.ok) return false;
+  *left = s.l[kind];
+  *right = s.r[kind];
+  return true;
 }
 
 // ---------------------------------------------------------------- APP_update

@@ -50,8 +50,17 @@ void APP_update();
 // width. Returns 1 when the mouse went down on it this frame (whatever `enabled` says).
 int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style);
 
+// interface_rect with the label's sheet columns u0 to u1 given instead of taken from btn_cuts
+// (a part of a label's span, say).
+int interface_rect_cols(float x, float y, float u0, float u1, int align, int* width_out,
+                        int enabled, int style);
+
 // Label edges of the button sheet: [edge][language].
 extern const float btn_cuts[8][6];
+
+// The sheet columns [*left, *right) in which label `kind` of language `lang` has ink, read from
+// that language's button sheet once. false when the sheet cannot be read. Main thread.
+bool btn_label_ink(int kind, int lang, float* left, float* right);
 
 // A screen that ends the program; as a next_screen it turns Continue into Quit.
 int wizard_quit(int first, wizard_screen& s);

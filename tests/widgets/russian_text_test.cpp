@@ -42,4 +42,32 @@ TEST_F(RussianText, WrappedLinesStayInsideTheWrapWidth) {
   }
 }
 
+// Right-aligned and centred lines (the labels left of fields and pop-ups, titles) are placed by
+// the width the pen covers, so a label ends exactly at its x. Placed by the truncated width, the
+// narrowed Russian "Имя установки:" ran about seven units past its x into the field it names.
+TEST_F(RussianText, AlignedLinesEndWhereTheyAreAligned) {
+  const std::string texts[] = {"Install Name:", "Имя установки:",
+                               "Операционная система для загрузки Velorn:"};
+  for (int lang : {0, 3}) {
+    mnw.language = lang;
+    TT_reset_font(2);
+    for (const std::string& text : texts) {
+      frame();
+      OGL_string(52, 0, 300, text, 9999, 0, 0);
+      ASSERT_FALSE(rec.quads.empty());
+      const float left_at_0 = rec.quads.front().x[0];
+      const float width = OGL_measure_string(text);  // every advance as drawn
+      for (int just : {1, 2}) {
+        frame();
+        OGL_string(52, 400, 300, text, 9999, 0, just);
+        ASSERT_FALSE(rec.quads.empty());
+        const float shift = rec.quads.front().x[0] - left_at_0;
+        // Glyphs are placed on whole pixels, here and in the line at x 0: within one unit.
+        EXPECT_NEAR(shift, 400 - (just == 2 ? width : width / 2), 1.0f)
+            << "language " << lang << ", alignment " << just << ": " << text;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -117,3 +117,62 @@ TEST_F(MapMouse, ReleaseAndHoverChangeNothing) {
 }
 
 }  // namespace
+
+#include "runtime/translate.h"
+#include "shell/mnw.h"
+#include "widgets/font.h"
+#include "wizard/text_format.h"
+#include "wizard/wizard.h"
+
+namespace {
+
+// Select All and Select None stand right of the disk-space panel's first two lines in every
+// language, with their whole labels inside them; English keeps the sheet's spans. The French,
+// German and Italian spans are so wide that the pair covered the panel's lines.
+TEST(WorldMapButtons, StayRightOfTheDiskSpacePanelInEveryLanguage) {
+  for (int lang = 0; lang < 6; ++lang) {
+    mnw.language = lang;
+    if (lang)
+      UTL_translate_load(lang);
+    else
+      UTL_translate_clear();
+    TT_reset_font(2);
+    const world_map_buttons b = world_map_button_cols(lang);
+    if (lang == 0) {
+      EXPECT_EQ(b.all_u0, btn_cuts[3][0]);
+      EXPECT_EQ(b.all_u1, btn_cuts[4][0]);
+      EXPECT_EQ(b.none_u0, btn_cuts[4][0]);
+      EXPECT_EQ(b.none_u1, btn_cuts[5][0]);
+    }
+    const float frame_left = 765 - (b.none_u1 - b.none_u0 + 20) - (b.all_u1 - b.all_u0) - 10;
+    EXPECT_GE(frame_left, world_map_buttons_min_x) << "language " << lang;
+
+    // The labels' ink lies within the columns drawn, and the columns within the label's span.
+    float l = 0, r = 0;
+    ASSERT_TRUE(btn_label_ink(3, lang, &l, &r)) << "language " << lang;
+    EXPECT_GT(r - l, 20) << "language " << lang;
+    EXPECT_LE(b.all_u0, l);
+    EXPECT_GE(b.all_u1, r);
+    EXPECT_GE(b.all_u0, btn_cuts[3][lang]);
+    EXPECT_LE(b.all_u1, btn_cuts[4][lang]);
+    ASSERT_TRUE(btn_label_ink(4, lang, &l, &r));
+    EXPECT_LE(b.none_u0, l);
+    EXPECT_GE(b.none_u1, r);
+    EXPECT_GE(b.none_u0, btn_cuts[4][lang]);
+    EXPECT_LE(b.none_u1, btn_cuts[5][lang]);
+
+    // The panel's first two lines fit their room even for a large disk (18000 GB, 9000 GB free).
+    std::string text;
+    disk_space_text(18000ull * 1073741824ull, 9000ull * 1073741824ull, 5e6f, "", "", &text);
+    for (int line = 0; line < 2; ++line) {
+      const size_t from = line == 0 ? 0 : text.find('\n') + 1;
+      const std::string one = text.substr(from, text.find('\n', from) - from);
+      EXPECT_LE(OGL_measure_string(one), world_map_panel_room) << one;
+    }
+  }
+  mnw.language = 0;
+  UTL_translate_clear();
+  TT_reset_font(2);
+}
+
+}  // namespace

@@ -41,6 +41,7 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 #include "engine/install_set.h"
 #include "files/prefs.h"
 #include "support/temp_dir.h"
+#include "runtime/resource.h"
 #include "wizard/install_globals.h"
 #include "wizard/server_list.h"
 #include "wizard/stg.h"
@@ -84,6 +85,40 @@ TEST(SearchForUpdates, ProgressOfTheDirectoryDownload) {
   }
   net.uninstall();
   servers.clear();
+}
+
+// The install caption of a file being fetched: its share when the server gave a length; without
+// one (a negative share) only what is being fetched, never "-1%", in English and translated.
+TEST(InstallCaption, ShareOfTheFileOnlyWhenItIsKnown) {
+  struct {
+    int lang;
+    float share;
+    const char* want;
+  } cases[] = {
+      {0, 0.5f, "Downloading and installing a.zip, currently 50% done with that file."},
+      {0, 0.0f, "Downloading and installing a.zip, currently 0% done with that file."},
+      {0, -0.01f, "Downloading and installing a.zip."},
+      {1, -0.01f, "Téléchargement et installation de a.zip."},
+      {3, -0.01f, "Загружаю и устанавливаю a.zip."},
+  };
+  UTL_resource_set_folder(std::string(VELORN_SOURCE_DIR) + "/resources/app");
+  for (auto& c : cases) {
+    if (c.lang)
+      UTL_translate_load(c.lang);
+    else
+      UTL_translate_clear();
+    stg = stg_class();
+    stg.action = 1;
+    stg.file_progress = c.share;
+    crnt_file_name = "a.zip";
+    float ratio = 0;
+    wizard_screen s;
+    wiz_install_progress(&ratio, s);
+    EXPECT_EQ(s.progress_text, c.want) << c.lang << " " << c.share;
+  }
+  UTL_translate_clear();
+  UTL_resource_set_folder("");
+  crnt_file_name.clear();
 }
 
 TEST(Finish, OutcomeTextsAndTheStartChoice) {

@@ -13,10 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/stops.h"
+#include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
 #include "runtime/translate.h"
+#include "shell/app.h"
+#include "shell/url.h"
 #include "support/test_servers.h"
+#include "wizard/stg.h"
 #include "wizard/eula.h"
 #include "wizard/text_format.h"
 
@@ -136,18 +141,17 @@ void scan_source(const std::string& source, const std::string& file, asked_texts
   }
 }
 
-// The texts asked for by the installer's screens and the engine's questions.
+// The texts asked for anywhere in the program: the installer's screens, the engine's questions,
+// the shell's alerts, questions, window titles and key editor, the OpenGL alerts and the widgets.
 asked_texts texts_of_the_screens() {
   asked_texts out;
-  for (const char* dir : {"src/wizard", "src/engine"}) {
-    const std::filesystem::path root = std::filesystem::path(VELORN_SOURCE_DIR) / dir;
-    for (const auto& e : std::filesystem::directory_iterator(root)) {
-      if (e.path().extension() != ".cpp") continue;
-      std::ifstream in(e.path());
-      std::stringstream ss;
-      ss << in.rdbuf();
-      scan_source(ss.str(), std::string(dir) + "/" + e.path().filename().string(), out);
-    }
+  const std::filesystem::path src = std::filesystem::path(VELORN_SOURCE_DIR) / "src";
+  for (const auto& e : std::filesystem::recursive_directory_iterator(src)) {
+    if (e.path().extension() != ".cpp") continue;
+    std::ifstream in(e.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    scan_source(ss.str(), std::filesystem::relative(e.path(), VELORN_SOURCE_DIR).string(), out);
   }
   return out;
 }
@@ -228,6 +232,11 @@ TEST_F(ShippedTranslations, EveryTextTheScreensAskForIsTranslated) {
   ASSERT_GT(asked.where.size(), 200u);
   EXPECT_EQ(asked.where.count("Repairing Velorn - Checking DVD"), 1u);
   EXPECT_EQ(asked.where.count("Check Servers"), 1u);
+  // ... and past the installer: the key editor, the alert titles and the OpenGL alerts.
+  EXPECT_EQ(asked.where.count("|-custom cmnds from plugins"), 1u);
+  EXPECT_EQ(asked.where.count("BE ADVISED"), 1u);
+  EXPECT_EQ(asked.where.count("You do not have OpenGL drivers installed!"), 1u);
+  EXPECT_EQ(asked.where.count("Velorn has run out of video card memory."), 1u);
   for (int lang = 1; lang <= 5; ++lang) {
     UTL_translate_load(lang);
     ASSERT_EQ(has_translation, 1) << kLangInfo[lang].file;
@@ -263,6 +272,46 @@ TEST_F(ShippedTranslations, EveryLanguageHasTheWholeLicence) {
     EXPECT_NE(text, english) << kLangInfo[lang].file;
     EXPECT_EQ(clauses(text), english_clauses) << kLangInfo[lang].file;
   }
+}
+
+// The stop for files newer than this updater names the site of the site settings, whichever it
+// is, in the user's language; the page it opens is the configured one.
+TEST_F(ShippedTranslations, NewFormatStopNamesTheConfiguredSite) {
+  const std::string old_site = engine_site_name, old_page = engine_download_page;
+  engine_site_name = "mirror.example.org";
+  engine_download_page = "https://mirror.example.org/get/";
+  std::vector<std::string> opened;
+  go_to_URL_opener = [&](const std::string& address) { opened.push_back(address); };
+  cmdline.opts["--qa_script"] = "";  // the alert is logged, not shown
+  const struct {
+    int lang;
+    const char* line;
+  } cases[] = {
+      {0, "No problem... grab it at the download section of mirror.example.org."},
+      {2, "Kein Problem... Sie finden ihn im Download-Bereich von mirror.example.org."},
+      {3, "Не беда... возьмите его в разделе загрузок на mirror.example.org."},
+  };
+  for (const auto& c : cases) {
+    if (c.lang)
+      UTL_translate_load(c.lang);
+    else
+      UTL_translate_clear();
+    run_command("truncate -s 0 '" + log_file + "'");
+    xer.seekp(0);
+    new_format("Custom Scenery/x.dsf");
+    xer.flush();
+    const std::string log = read_text_file(log_file);
+    EXPECT_NE(log.find(c.line), std::string::npos) << c.lang << "\n" << log;
+    EXPECT_EQ(log.find("%1:"), std::string::npos) << log;
+    EXPECT_EQ(stg.format_stop, 2);
+    app_done = 0;
+    stg.format_stop = 0;
+  }
+  EXPECT_EQ(opened, std::vector<std::string>(3, "https://mirror.example.org/get/"));
+  cmdline.opts.erase("--qa_script");
+  go_to_URL_opener = nullptr;
+  engine_site_name = old_site;
+  engine_download_page = old_page;
 }
 
 TEST_F(ShippedTranslations, PluralFormsPerLanguage) {
