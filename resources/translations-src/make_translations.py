@@ -351,8 +351,8 @@ t("|Log installer actions. Turn this on to output the installer file downloads a
   "|Вести журнал установщика. Включите, чтобы загрузки файлов и прочие действия записывались в файл log.txt.",
   "|Registra le azioni dell'installatore. Attivalo per scrivere i download dei file e il resto nel file log.txt.",
   "|Registrar las acciones del instalador. Actívalo para anotar las descargas de archivos y demás en el archivo log.txt.")
-t("-proxy host", "-hôte proxy", "-Proxy-Host", "-прокси-сервер", "-host proxy", "-host del proxy")
-t("-proxy port", "-port proxy", "-Proxy-Port", "-порт прокси", "-porta proxy", "-puerto del proxy")
+t("-proxy host", "-hôte proxy", "-Proxy-Host", "-сервер", "-server", "-servidor")
+t("-proxy port", "-port proxy", "-Proxy-Port", "-порт", "-porta", "-puerto")
 
 # ---- alerts and questions of the engine and the shell
 t("Understood", "Compris", "Verstanden", "Понятно", "Ho capito", "Entendido")
@@ -438,18 +438,19 @@ t("because we no longer use this file, but it appears you have modified it. What
   "так как этот файл больше не используется, но, похоже, вы его изменили. Что делать?",
   "perché non usiamo più questo file, ma sembra che tu l'abbia modificato. Che cosa faccio?",
   "porque ya no usamos este archivo, pero parece que lo has modificado. ¿Qué hago?")
-t("OVERWRITE THE OLD FILE", "REMPLACER L'ANCIEN FICHIER", "ALTE DATEI ÜBERSCHREIBEN", "ЗАМЕНИТЬ СТАРЫЙ ФАЙЛ", "SOVRASCRIVI IL VECCHIO FILE", "SOBRESCRIBIR EL ARCHIVO ANTIGUO")
-t("DELETE THE OLD FILE", "SUPPRIMER L'ANCIEN FICHIER", "ALTE DATEI LÖSCHEN", "УДАЛИТЬ СТАРЫЙ ФАЙЛ", "ELIMINA IL VECCHIO FILE", "ELIMINAR EL ARCHIVO ANTIGUO")
-t("KEEP THE OLD FILE", "GARDER L'ANCIEN FICHIER", "ALTE DATEI BEHALTEN", "ОСТАВИТЬ СТАРЫЙ ФАЙЛ", "MANTIENI IL VECCHIO FILE", "CONSERVAR EL ARCHIVO ANTIGUO")
-t("OVERWRITE EVERY OLD FILE IN THIS DIRECTORY", "REMPLACER TOUS LES ANCIENS FICHIERS DE CE DOSSIER",
-  "ALLE ALTEN DATEIEN IN DIESEM ORDNER ÜBERSCHREIBEN", "ЗАМЕНИТЬ ВСЕ СТАРЫЕ ФАЙЛЫ В ЭТОЙ ПАПКЕ",
-  "SOVRASCRIVI TUTTI I VECCHI FILE DI QUESTA CARTELLA", "SOBRESCRIBIR TODOS LOS ARCHIVOS ANTIGUOS DE ESTA CARPETA")
-t("DELETE EVERY OLD FILE IN THIS DIRECTORY", "SUPPRIMER TOUS LES ANCIENS FICHIERS DE CE DOSSIER",
-  "ALLE ALTEN DATEIEN IN DIESEM ORDNER LÖSCHEN", "УДАЛИТЬ ВСЕ СТАРЫЕ ФАЙЛЫ В ЭТОЙ ПАПКЕ",
-  "ELIMINA TUTTI I VECCHI FILE DI QUESTA CARTELLA", "ELIMINAR TODOS LOS ARCHIVOS ANTIGUOS DE ESTA CARPETA")
-t("KEEP EVERY OLD FILE IN THIS DIRECTORY", "GARDER TOUS LES ANCIENS FICHIERS DE CE DOSSIER",
-  "ALLE ALTEN DATEIEN IN DIESEM ORDNER BEHALTEN", "ОСТАВИТЬ ВСЕ СТАРЫЕ ФАЙЛЫ В ЭТОЙ ПАПКЕ",
-  "MANTIENI TUTTI I VECCHI FILE DI QUESTA CARTELLA", "CONSERVAR TODOS LOS ARCHIVOS ANTIGUOS DE ESTA CARPETA")
+# The answers stand on buttons 160, 280 and 220 units wide: short capitals that fit them.
+t("OVERWRITE THE OLD FILE", "REMPLACER CE FICHIER", "ALTE DATEI ERSETZEN", "ЗАМЕНИТЬ СТАРЫЙ ФАЙЛ", "SOVRASCRIVI IL FILE", "SOBRESCRIBIR ARCHIVO")
+t("DELETE THE OLD FILE", "SUPPRIMER CE FICHIER", "ALTE DATEI LÖSCHEN", "УДАЛИТЬ СТАРЫЙ ФАЙЛ", "ELIMINA IL FILE", "ELIMINAR ARCHIVO")
+t("KEEP THE OLD FILE", "GARDER CE FICHIER", "ALTE DATEI BEHALTEN", "ОСТАВИТЬ СТАРЫЙ ФАЙЛ", "MANTIENI IL FILE", "CONSERVAR ARCHIVO")
+t("OVERWRITE EVERY OLD FILE IN THIS DIRECTORY", "REMPLACER TOUS LES FICHIERS DU DOSSIER",
+  "ALLE ALTEN DATEIEN IM ORDNER ERSETZEN", "ЗАМЕНИТЬ ВСЕ СТАРЫЕ ФАЙЛЫ В ЭТОЙ ПАПКЕ",
+  "SOVRASCRIVI TUTTI I FILE DELLA CARTELLA", "SOBRESCRIBIR TODOS EN ESTA CARPETA")
+t("DELETE EVERY OLD FILE IN THIS DIRECTORY", "SUPPRIMER TOUS LES FICHIERS DU DOSSIER",
+  "ALLE ALTEN DATEIEN IM ORDNER LÖSCHEN", "УДАЛИТЬ ВСЕ СТАРЫЕ ФАЙЛЫ В ЭТОЙ ПАПКЕ",
+  "ELIMINA TUTTI I FILE DELLA CARTELLA", "ELIMINAR TODOS EN ESTA CARPETA")
+t("KEEP EVERY OLD FILE IN THIS DIRECTORY", "GARDER TOUS LES FICHIERS DU DOSSIER",
+  "ALLE ALTEN DATEIEN IM ORDNER BEHALTEN", "ОСТАВИТЬ ВСЕ СТАРЫЕ ФАЙЛЫ В ЭТОЙ ПАПКЕ",
+  "MANTIENI TUTTI I FILE DELLA CARTELLA", "CONSERVAR TODOS EN ESTA CARPETA")
 t("SAY INTENTIONS", "QUE VOULEZ-VOUS FAIRE ?", "WIE MÖCHTEN SIE VORGEHEN?", "ЧТО ДЕЛАТЬ?",
   "COSA VUOI FARE?", "¿QUÉ QUIERES HACER?")
 t("CANCEL THE WHOLE INSTALLATION!", "ANNULER TOUTE L'INSTALLATION !", "GESAMTE INSTALLATION ABBRECHEN!",

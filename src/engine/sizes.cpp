@@ -10,7 +10,25 @@
 #include "wizard/install_globals.h"
 #include "wizard/stg.h"
 
+int stale_file_count = 0;
+
+namespace {
+
+// 1 when the local signature is absent or equals an older version the set published.
+bool absent_or_published(const file_history_struct& h) {
+  const std::string& have = h.back().sig_have;
+  if (have == sig_none) return true;
+  for (const file_version_struct& v : h)
+    if (v.sig_want == have) return true;
+  return false;
+}
+
+}  // namespace
+
+int nothing_to_fetch() { return stg.disk_kb == 0 && stale_file_count == 0 ? 1 : 0; }
+
 void recalc_disk_sizes() {
+  stale_file_count = 0;
   stg.download_kb = 0.0f;
   stg.disk_kb = 0.0f;
   stg.files_to_add = 0;
@@ -26,6 +44,7 @@ void recalc_disk_sizes() {
       stg.download_kb += v.zip_kb;
       stg.disk_kb += v.raw_kb;
       stg.files_to_add += 1;
+      if (absent_or_published(sim_info[i])) stale_file_count += 1;
     }
     // The two removal rules are independent: a deselected tile that the set also removed
     // counts twice.

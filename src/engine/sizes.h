@@ -8,6 +8,17 @@
 // replaced or removed files. Never fails.
 void recalc_disk_sizes();
 
+// Files that recalc_disk_sizes counted to add and that are absent from the copy or hold an older
+// published version (not the user's own changes). Sizes are whole kilobytes, truncated, so
+// files under 1000 bytes add nothing to `disk_kb`: this count is what still tells such an
+// update from one that has nothing to fetch.
+extern int stale_file_count;
+
+// 1 when the update fetches nothing: no kilobytes to install and no stale file. Small files that
+// only the user changed still count as nothing, as before, so a kept file is not asked about
+// again on every later run.
+int nothing_to_fetch();
+
 // Presets `want_tiles`. Mode 0: exactly the tiles whose folder
 // "Global Scenery/<package>/Earth nav data/<+LL+LLL>/" in the copy lists at least one visible
 // entry. Other modes: three fixed regions plus every tile whose file the checksum pass found.

@@ -137,19 +137,20 @@ void TT_font_info::clear(const std::string& path_in, float size) {
     return;
   }
   face = f;
-  if (FT_Set_Char_Size(f, FT_F26Dot6(size * 64), 0, 72, 72) != 0) {
+  // Russian runs long: its glyphs are drawn and advanced narrower. The narrowing is a character
+  // width of 0.9 times the size, not a transform of the rendered outlines: so the hinter fits
+  // the narrow glyphs to whole pixels and their advances stay whole. Narrowed by a transform the
+  // advances were fractional, every glyph landed up to a pixel off its place, and words ran
+  // together ("rn" read "m", blanks vanished between capitals, colons faded into letters).
+  const bool narrow = WID_language() == 3;
+  scale = 1.0f;
+  if (FT_Set_Char_Size(f, FT_F26Dot6(size * (narrow ? 0.9f : 1.0f) * 64), FT_F26Dot6(size * 64), 72,
+                       72) != 0) {
     RUVIDI_alert(0, "Error: unable to set char size for font", path, "", "", t_fatal, __FILE__,
                  __LINE__);
     return;
   }
-  // Russian runs long: its glyphs are drawn and advanced 10 % narrower.
-  const bool narrow = WID_language() == 3;
-  scale = narrow ? 0.9f : 1.0f;
-  FT_Matrix m;
-  m.xx = narrow ? 58982 : 65536;
-  m.xy = m.yx = 0;
-  m.yy = 65536;
-  FT_Set_Transform(f, &m, nullptr);
+  FT_Set_Transform(f, nullptr, nullptr);
   const float upem = float(f->units_per_EM ? f->units_per_EM : 2048);
   line_height = float(f->height) * size / upem;
   descent = -float(f->descender) * size / upem;

@@ -70,7 +70,7 @@ class TT_font_info {
   // Counts the times the cache was emptied (clear or a full atlas); drawers compare it to find
   // out that glyphs they measured a moment ago have left the atlas.
   int generation = 0;
-  float scale = 1.0f;  // 0.9 while the interface is Russian (read by clear)
+  float scale = 1.0f;  // factor of the cached metrics; 1: Russian narrows by its char width
 
   explicit TT_font_info(int texture_reference);
   ~TT_font_info();

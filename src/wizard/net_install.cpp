@@ -10,6 +10,7 @@
 #include "engine/download.h"
 #include "engine/folders.h"
 #include "engine/install_set.h"
+#include "engine/sizes.h"
 #include "engine/stops.h"
 #include "files/launch.h"
 #include "files/md5.h"
@@ -159,7 +160,7 @@ int net_done(int first, wizard_screen& s) {
   s.back_screen = nullptr;
   s.next_screen = wizard_quit;
   s.title = tr("Finshed Web Update");
-  if (stg.disk_kb == 0) {
+  if (nothing_to_fetch()) {
     s.text = UTL_string_sub(tr("This copy of Velorn (%1:install path%) is already up to date."),
                             dest_dir_path);
     s.choice_labels.push_back(tr("Fly Velorn Now"));

@@ -150,7 +150,7 @@ int net_check_disk(int first, wizard_screen& s) {
   s.title = tr("Check Disk Space");
   s.back_screen = net_get_updates;
   s.next_screen = net_run_patch;
-  if (stg.disk_kb == 0) {
+  if (nothing_to_fetch()) {
     s.next_screen = net_done;
     return 1;
   }

@@ -230,6 +230,37 @@ TEST_F(ChooseTest, DiskSizes) {
   EXPECT_EQ(stg.files_to_add, 0);
 }
 
+// Files under 1000 bytes weigh 0 kilobytes in the directory file: whether such an update has
+// anything to fetch must not hang on its size.
+TEST_F(ChooseTest, SmallFilesStillMakeAnUpdate) {
+  const std::string cur = sig('c'), old = sig('o'), mine = sig('m');
+  struct Row {
+    const char* name;
+    std::string have;
+    int stale, nothing;
+  } rows[] = {
+      {"present", cur, 0, 1},
+      {"absent", "NONE", 1, 0},
+      {"an older release's", old, 1, 0},
+      {"the user's own", mine, 0, 1},  // kept once, not asked about on every run
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    sim_info.clear();
+    add_file("Resources/readme.txt", {old, cur}, r.have, 0, 0);
+    add_file("Resources/big.dat", {cur}, cur, 900, 2000);
+    recalc_disk_sizes();
+    EXPECT_FLOAT_EQ(stg.disk_kb, 0);
+    EXPECT_EQ(stale_file_count, r.stale);
+    EXPECT_EQ(nothing_to_fetch(), r.nothing);
+  }
+  // Any kilobytes to install make an update, whoever changed the file.
+  sim_info.clear();
+  add_file("Resources/settings.txt", {old, cur}, mine, 3, 5);
+  recalc_disk_sizes();
+  EXPECT_EQ(nothing_to_fetch(), 0);
+}
+
 TEST_F(ChooseTest, TakeAllAndNone) {
   stg.have_tiles[3][4] = 1;
   stg.have_tiles[35][17] = 1;

@@ -105,3 +105,52 @@ TEST(MenuBarScreens, KeyBindingEditor) {
   mnw.click_now = 0;
 }
 }  // namespace
+
+namespace {
+// The key editor in every language, a binding selected: each picture is kept as
+// menu_screens/key_editor_<language>.png. The translated texts must sit where the English ones
+// do: the help above the two actions, each action inside its 184-unit column, the command
+// picker's label no wider than the English one that ends at the window's edge.
+TEST(MenuBarScreens, KeyBindingEditorInEveryLanguage) {
+  ASSERT_TRUE(widget_gl_start(1024, 768));
+  const std::string dir = std::string(VELORN_BINARY_DIR) + "/menu_screens";
+  std::filesystem::create_directories(dir);
+  const std::string help =
+      "Select the key you'd like to program from the list on the left of this screen and hit any "
+      "key you like! Then select the group above and the item at right to assign some funtion to "
+      "that keypress!";
+  widget_set_language(0);
+  const float english_picker_label = OGL_measure_string("custom cmnds from plugins");
+  const float english_help_end = OGL_string(52, 500, 121, help, 164, 0, 1);
+  OGL_sbuff();
+  for (int lang = 1; lang < 6; ++lang) {
+    widget_set_language(lang);
+    wins.start_win(0);
+    keys_class k;
+    k.keys_io(0);
+    for (int pass = 0; pass < 2; ++pass) {  // select the third binding; the layout settles
+      mnw.mouse_x = 78;
+      mnw.mouse_y = 689 - 20 * 2;
+      mnw.click_now = pass == 0;
+      OGL_plot_back_col();
+      BTN_begin_focus_ring();
+      k.keys_wind(0);
+      if (pass == 0) OGL_sbuff();
+    }
+    mnw.click_now = 0;
+    const std::string png = dir + "/key_editor_" + widget_lang_file(lang) + ".png";
+    ASSERT_TRUE(widget_save_screen(png)) << png;
+    OGL_sbuff();
+
+    for (const char* action : {"Add New Key Assignment", "Delete Selected Key Assignment"})
+      EXPECT_LE(OGL_measure_string(UTL_translate_string(action)) + 21, 184) << png << ": " << action;
+    const std::string label = UTL_translate_string("|-custom cmnds from plugins");
+    EXPECT_LE(OGL_measure_string(label.substr(2)), english_picker_label) << png;
+    EXPECT_GE(OGL_string(52, 500, 121, UTL_translate_string(help), 164, 0, 1), english_help_end)
+        << png;
+    OGL_sbuff();
+  }
+  widget_set_language(0);
+  mnw.mouse_x = mnw.mouse_y = -100;
+}
+}  // namespace

@@ -37,7 +37,8 @@ TEST_F(ButtonTest, ButtonWidthsInEveryLanguage) {
   TT_reset_font(2);
   for (int lang = 1; lang < 6; ++lang)
     if (lang != 3) EXPECT_FLOAT_EQ(widths[lang], widths[0]);
-  EXPECT_NEAR(widths[3] - 21, (widths[0] - 21) * 0.9f, 1.0f);
+  // Russian glyphs are 0.9 as wide, their advances rounded to whole units one by one.
+  EXPECT_NEAR((widths[3] - 21) / (widths[0] - 21), 0.9f, 0.05f);
 }
 
 TEST_F(ButtonTest, CheckBoxesAndRadioButtons) {

@@ -1,6 +1,7 @@
 // Russian text is drawn narrowed; its wrapped lines must still stay inside their wrap width, as
 // lines in the other languages do.
 #include <algorithm>
+#include <cmath>
 
 #include "widget_fixture.h"
 #include "widgets/font.h"
@@ -67,6 +68,29 @@ TEST_F(RussianText, AlignedLinesEndWhereTheyAreAligned) {
             << "language " << lang << ", alignment " << just << ": " << text;
       }
     }
+  }
+}
+
+// Russian is drawn narrower, yet every glyph still advances by whole units: with fractional
+// advances each glyph was put down up to a pixel off its place, and words ran together ("rn"
+// read "m", the blank between capitals vanished, a colon merged into the letter before it).
+TEST_F(RussianText, NarrowGlyphsAdvanceByWholeUnits) {
+  const std::string sample =
+      "Внимание: Velorn 10 уже установлен. ОТМЕНИТЬ ВСЮ УСТАНОВКУ! /tmp/velorn-demo/settings.txt";
+  float english = 0;
+  for (int lang : {0, 3}) {
+    mnw.language = lang;
+    TT_reset_font(2);
+    TT_font_info* f = TT_get_font(0);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(sample.data());
+    const unsigned char* e = b + sample.size();
+    for (const unsigned char* p = b; p < e; p = TT_utf8_next(b, p, e)) {
+      const float a = f->require_char(TT_utf8_decode(p, e));
+      EXPECT_EQ(a, std::floor(a)) << "language " << lang << ", code point " << TT_utf8_decode(p, e);
+    }
+    const float width = OGL_measure_string(sample);
+    if (lang == 0) english = width;
+    else EXPECT_LT(width, english * 0.97f) << "Russian is drawn narrower";
   }
 }
 

@@ -170,7 +170,9 @@ TEST_F(FontTest, RussianIsNarrowerAfterAReset) {
   const float narrow = OGL_measure_string("Wide text");
   mnw.language = 0;
   TT_reset_font(2);
-  EXPECT_NEAR(narrow, wide * 0.9f, 0.5f);
+  // Drawn at 0.9 of the width and hinted to whole advances: narrower, by about a tenth.
+  EXPECT_LT(narrow, wide);
+  EXPECT_GE(narrow, wide * 0.85f);
   EXPECT_FLOAT_EQ(OGL_measure_string("Wide text"), wide);
 }
 

@@ -42,6 +42,8 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 #include "files/prefs.h"
 #include "support/temp_dir.h"
 #include "runtime/resource.h"
+#include "shell/mnw.h"
+#include "widgets/font.h"
 #include "wizard/install_globals.h"
 #include "wizard/server_list.h"
 #include "wizard/stg.h"
@@ -119,6 +121,64 @@ TEST(InstallCaption, ShareOfTheFileOnlyWhenItIsKnown) {
   UTL_translate_clear();
   UTL_resource_set_folder("");
   crnt_file_name.clear();
+}
+
+// The preferences window's proxy fields stand at x 85 in a panel whose edge is at x 10; their
+// labels end 12 units left of the field. Each translated label keeps at least 5 units from the
+// panel's edge ("host del proxy" ran out of the window, "прокси-сервер" over the panel's edge).
+TEST(PrefsWindow, ProxyLabelsStayInsideTheirPanel) {
+  for (int lang = 0; lang < 6; ++lang) {
+    mnw.language = lang;
+    if (lang)
+      UTL_translate_load(lang);
+    else
+      UTL_translate_clear();
+    TT_reset_font(2);
+    for (const char* label : {"-proxy host", "-proxy port"}) {
+      const std::string shown = UTL_translate_string(label).substr(1);
+      EXPECT_LE(OGL_measure_string(shown), 85 - 12 - 10 - 5) << lang << ": " << shown;
+    }
+  }
+  mnw.language = 0;
+  UTL_translate_clear();
+  TT_reset_font(2);
+}
+
+// The changed-file question and the stop question draw their answers on buttons of fixed
+// widths (160, 280 and 220 units; 100 for the stop question's two). Each answer, in every
+// language, must fit its button with 5 units to spare on each side: the French, German,
+// Italian and Spanish answers ran over their buttons' edges into the next button.
+TEST(QuestionButtons, EveryAnswerFitsItsButtonInEveryLanguage) {
+  const struct {
+    const char* text;
+    float width;
+  } answers[] = {
+      {"OVERWRITE THE OLD FILE", 160},
+      {"DELETE THE OLD FILE", 160},
+      {"KEEP THE OLD FILE", 160},
+      {"OVERWRITE EVERY OLD FILE IN THIS DIRECTORY", 280},
+      {"DELETE EVERY OLD FILE IN THIS DIRECTORY", 280},
+      {"KEEP EVERY OLD FILE IN THIS DIRECTORY", 280},
+      {"CANCEL THE WHOLE INSTALLATION!", 220},
+      {"Stop", 100},
+      {"Continue", 100},
+      {"Cancel", 100},
+  };
+  for (int lang = 0; lang < 6; ++lang) {
+    mnw.language = lang;
+    if (lang)
+      UTL_translate_load(lang);
+    else
+      UTL_translate_clear();
+    TT_reset_font(2);
+    for (const auto& a : answers) {
+      const std::string shown = UTL_translate_string(a.text);
+      EXPECT_LE(OGL_measure_string(shown), a.width - 10) << lang << ": " << shown;
+    }
+  }
+  mnw.language = 0;
+  UTL_translate_clear();
+  TT_reset_font(2);
 }
 
 TEST(Finish, OutcomeTextsAndTheStartChoice) {

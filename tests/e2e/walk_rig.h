@@ -1,0 +1,60 @@
+// The rig of a user's walk through the program: the end-to-end rig (the real program under Xvfb,
+// nginx behind tinyproxy, X input) with the installer-maker's own sample master, whose two
+// releases are written in-process and quickly, and the releases kept as snapshots so that a
+// copy can be compared with either.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "faults/fault_rig.h"
+#include "wizard/e2e_rig.h"
+
+namespace walk {
+
+using e2e::q;
+
+class WalkRig : public e2e::Rig {
+ public:
+  std::map<std::string, tree_entry> v1, v2;  // the master as each release published it
+
+  explicit WalkRig(const std::string& tag) : Rig("walk-" + tag) {}
+
+  // Publishes both releases (release two served by mirror-a.test, with the extra nginx rules
+  // `conf`), makes the copy from release one and writes the server list.
+  bool publish_sets(const std::string& conf = "") {
+    write_master_v1(master);
+    std::string err;
+    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
+      ADD_FAILURE() << err;
+      return false;
+    }
+    v1 = snapshot_tree(master);
+    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    change_master_to_v2(master);
+    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
+                             &err) != 0) {
+      ADD_FAILURE() << err;
+      return false;
+    }
+    v2 = snapshot_tree(master);
+    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
+    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/walk.conf", conf);
+    if (!srv.start()) return false;
+    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
+                " " + q(srv.docroot("mirror-a.test")));
+    set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
+                    "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
+    return true;
+  }
+  // The copy becomes release two exactly, as a finished update leaves it.
+  void copy_is_release_two() {
+    run_command("rm -rf " + q(copy) + " && mkdir -p " + q(copy) + " && cp -a " +
+                q(master + "/.") + " " + q(copy));
+  }
+
+  std::string differences_from_v2() { return faults::differences_from(copy, v2); }
+  std::string files_of_neither_release() { return faults::files_of_neither_release(copy, v1, v2); }
+};
+
+}  // namespace walk
