@@ -17,6 +17,9 @@ seconds=$2
 [ -f "fuzz/$target.cpp" ] || { echo "fuzz.sh: no fuzz/$target.cpp" >&2; exit 2; }
 
 BUILD=${FUZZ_BUILD_DIR:-build-asan}
+# An absolute path: some fuzz programs work in a folder of their own (prefs does), and libFuzzer
+# writes new inputs and failing ones to the folders it was given after that.
+case "$BUILD" in /*) ;; *) BUILD="$PWD/$BUILD" ;; esac
 bash scripts/sanitizer_tree.sh "$BUILD"
 cmake --build "$BUILD" -j"$(nproc)" --target "fuzz_$target"
 
