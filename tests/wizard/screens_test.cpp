@@ -39,6 +39,7 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 
 #include "../engine/scripted_transport.h"
 #include "engine/install_set.h"
+#include "engine/sizes.h"
 #include "files/prefs.h"
 #include "support/temp_dir.h"
 #include "runtime/resource.h"
@@ -200,6 +201,7 @@ TEST(Finish, OutcomeTextsAndTheStartChoice) {
     stg = stg_class();
     stg.disk_kb = c.disk_kb;
     stg.error = c.error;
+    stale_file_count = 0;  // what the size count left, as the sizes above describe the update
     wizard_screen s;
     EXPECT_EQ(net_done(0, s), 0);
     EXPECT_EQ(s.text, c.text);
