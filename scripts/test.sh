@@ -76,13 +76,11 @@ SAN_COMPILE_PID=$!
 set +m
 
 status=0
-# Most tests wait on servers, clocks and X far more than they compute, so twice as many run as
-# there are cores (the tests that drive a window with real input count twice). The software
-# renderer draws each frame on one thread: its helper threads would only spin beside the
-# other tests.
+# The software renderer draws each frame on one thread: its helper threads would only spin
+# beside the other tests. The tests that drive a window with real input count as two.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$((JOBS * 2))" ${CTEST_ARGS:-} || status=$?
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
 
 san_compiled=1
 wait "$SAN_COMPILE_PID" || { san_compiled=0; status=1; echo "test.sh: the sanitizer trees did not build:"; tail -80 "$tmp/sanitizer-compile.log"; }

@@ -34,6 +34,14 @@ int wizard_quit(int, wizard_screen&) {
   return 1;
 }
 
+namespace {
+// Set by a quit event; the next pass answers it as the Quit button would. Not answered inside
+// the event dispatch itself: the stop question is a modal window with an event loop of its own.
+int close_pending = 0;
+}  // namespace
+
+void wizard_close_requested() { close_pending = 1; }
+
 void function_key(int) {}
 void APP_handlemenu(int) {}
 
@@ -205,6 +213,10 @@ void APP_update() {
 
   int w = 0;
   const bool quit_row = s.next_screen == wizard_quit;
+  if (close_pending) {
+    close_pending = 0;
+    if (quit_row || !s.quit_check || s.quit_check()) app_done = 1;
+  }
   if (!quit_row) {
     if (interface_rect(30, 12, 0, 1, &w, 1, 0)) {
       if (!s.quit_check || s.quit_check()) app_done = 1;

@@ -43,6 +43,9 @@ extern int num_install_errors, want_file_disk, current_disk, repair_is_running;
 // Draws the wizard and runs the current screen; the shell calls it once per frame while no
 // sub-window is open.
 void APP_update();
+// The window's close box and a termination signal (both arrive as a quit event) count as the
+// Quit button of the screen shown: its question, if it has one, is asked in the next pass.
+void wizard_close_requested();
 
 // Draws one bottom-row button of label `kind` (0 Quit, 1 Go Back, 2 Continue, 3 Select All,
 // 4 Select None, 6 Preferences) from the language's button sheet. align 1: x is the left edge,

@@ -5,6 +5,8 @@
 
 #include <regex>
 
+#include <signal.h>
+
 #include "wizard/e2e_rig.h"
 #include "wizard/wizard.h"
 
@@ -205,6 +207,15 @@ TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   r.shot("en-6-install-updates");
   click_quit(r);
   r.shot("en-stop-question");
+  answer_continue(r);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_FALSE(r.exited());
+  // Closing the window from outside (a termination signal arrives as the same quit event) asks
+  // the same question instead of ending the update there and then.
+  kill(r.pid, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_FALSE(r.exited());
+  r.shot("en-stop-question-on-close");
   answer_continue(r);
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_FALSE(r.exited());
