@@ -121,6 +121,7 @@ TEST_F(MapMouse, ReleaseAndHoverChangeNothing) {
 #include "runtime/translate.h"
 #include "shell/mnw.h"
 #include "widgets/font.h"
+#include "wizard/language_fixture.h"
 #include "wizard/text_format.h"
 #include "wizard/wizard.h"
 
@@ -131,12 +132,7 @@ namespace {
 // German and Italian spans are so wide that the pair covered the panel's lines.
 TEST(WorldMapButtons, StayRightOfTheDiskSpacePanelInEveryLanguage) {
   for (int lang = 0; lang < 6; ++lang) {
-    mnw.language = lang;
-    if (lang)
-      UTL_translate_load(lang);
-    else
-      UTL_translate_clear();
-    TT_reset_font(2);
+    use_language(lang);
     const world_map_buttons b = world_map_button_cols(lang);
     if (lang == 0) {
       EXPECT_EQ(b.all_u0, btn_cuts[3][0]);
@@ -170,9 +166,7 @@ TEST(WorldMapButtons, StayRightOfTheDiskSpacePanelInEveryLanguage) {
       EXPECT_LE(OGL_measure_string(one), world_map_panel_room) << one;
     }
   }
-  mnw.language = 0;
-  UTL_translate_clear();
-  TT_reset_font(2);
+  use_language(0);
 }
 
 }  // namespace

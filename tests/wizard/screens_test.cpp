@@ -45,6 +45,7 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 #include "runtime/resource.h"
 #include "shell/mnw.h"
 #include "widgets/font.h"
+#include "wizard/language_fixture.h"
 #include "wizard/install_globals.h"
 #include "wizard/server_list.h"
 #include "wizard/stg.h"
@@ -129,20 +130,13 @@ TEST(InstallCaption, ShareOfTheFileOnlyWhenItIsKnown) {
 // panel's edge ("host del proxy" ran out of the window, "прокси-сервер" over the panel's edge).
 TEST(PrefsWindow, ProxyLabelsStayInsideTheirPanel) {
   for (int lang = 0; lang < 6; ++lang) {
-    mnw.language = lang;
-    if (lang)
-      UTL_translate_load(lang);
-    else
-      UTL_translate_clear();
-    TT_reset_font(2);
+    use_language(lang);
     for (const char* label : {"-proxy host", "-proxy port"}) {
       const std::string shown = UTL_translate_string(label).substr(1);
       EXPECT_LE(OGL_measure_string(shown), 85 - 12 - 10 - 5) << lang << ": " << shown;
     }
   }
-  mnw.language = 0;
-  UTL_translate_clear();
-  TT_reset_font(2);
+  use_language(0);
 }
 
 // The changed-file question and the stop question draw their answers on buttons of fixed
@@ -166,20 +160,13 @@ TEST(QuestionButtons, EveryAnswerFitsItsButtonInEveryLanguage) {
       {"Cancel", 100},
   };
   for (int lang = 0; lang < 6; ++lang) {
-    mnw.language = lang;
-    if (lang)
-      UTL_translate_load(lang);
-    else
-      UTL_translate_clear();
-    TT_reset_font(2);
+    use_language(lang);
     for (const auto& a : answers) {
       const std::string shown = UTL_translate_string(a.text);
       EXPECT_LE(OGL_measure_string(shown), a.width - 10) << lang << ": " << shown;
     }
   }
-  mnw.language = 0;
-  UTL_translate_clear();
-  TT_reset_font(2);
+  use_language(0);
 }
 
 TEST(Finish, OutcomeTextsAndTheStartChoice) {
