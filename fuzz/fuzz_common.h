@@ -2,10 +2,10 @@
 // and the alert replaced for the run.
 //
 // The fatal alert ends the real program on purpose (a damaged file it cannot go on without), so a
-// fuzz run would stop at the first such input. Every fuzz program is linked with
-// --wrap=<RUVIDI_alert> (see CMakeLists.txt): the alert comes here instead and returns, which is
-// what the callers already do when the alert is raised off the main thread. A crash alert is a
-// caller's error that outside input must never reach: it aborts so the fuzzer reports it.
+// fuzz run would stop at the first such input. Every fuzz program installs this alert sink
+// (quiet_log): the alert comes here and returns, which is what the callers already do when the
+// alert is raised off the main thread. A crash alert is a caller's error that outside input must
+// never reach: it aborts so the fuzzer reports it.
 #pragma once
 
 #include <dirent.h>
@@ -18,15 +18,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/alert.h"
-#include "shell/url.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
+#include "shell/url.h"
 
-void velorn_fuzz_alert(int, const std::string& l1, const std::string& l2, const std::string& l3,
-                       const std::string& l4, int type, const char* file, int line)
-    __asm__("__wrap__Z12RUVIDI_alertiRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_S6_S6_iPKci");
-void velorn_fuzz_alert(int, const std::string& l1, const std::string& l2, const std::string& l3,
-                       const std::string& l4, int type, const char* file, int line) {
+inline void velorn_fuzz_alert(int, const std::string& l1, const std::string& l2,
+                              const std::string& l3, const std::string& l4, int type,
+                              const char* file, int line) {
   if (type == t_crash) {
     std::fprintf(stderr, "crash alert from %s:%d\n%s\n%s\n%s\n%s\n", file ? file : "", line,
                  l1.c_str(), l2.c_str(), l3.c_str(), l4.c_str());
@@ -61,9 +59,10 @@ inline void write_file(const std::string& path, const uint8_t* data, size_t size
   std::fclose(f);
 }
 
-// The main log goes nowhere (the parsers log every faulty line), and a page the program would
-// open in the browser (a newer format, say) is only dropped.
+// The main log goes nowhere (the parsers log every faulty line), a page the program would open
+// in the browser (a newer format, say) is only dropped, and alerts return (see above).
 inline void quiet_log() {
+  if (!alert_sink) alert_sink = velorn_fuzz_alert;
   if (!xer.is_open()) xer.open("/dev/null");
   if (!go_to_URL_opener) go_to_URL_opener = [](const std::string&) {};
 }

@@ -16,6 +16,10 @@
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
+  // What the drawn half shows or does for the core (alerts, questions, progress), before
+  // anything can raise an alert.
+  APP_install_seams();
+
   // 1.-3. Started from the install disc: run a copy from the temporary folder instead.
   std::string temp, bundle;
   get_OS_abs_path(4, temp);

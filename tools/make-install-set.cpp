@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/maker.h"
+#include "runtime/alert.h"
 #include "files/zip.h"
 
 namespace {
@@ -48,7 +49,7 @@ std::string absolute(const std::string& p) {
 
 // A command-line program has no window to show alerts in: the lines go to standard error, and a
 // stop ends the program with a failed status.
-void print_alert(const std::string& l1, const std::string& l2, const std::string& l3,
+void print_alert(int, const std::string& l1, const std::string& l2, const std::string& l3,
                  const std::string& l4, int type, const char* file, int line) {
   for (const std::string* s : {&l1, &l2, &l3, &l4})
     if (!s->empty()) std::fprintf(stderr, "%s\n", s->c_str());
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     previous = scratch + "directory.txt";
   }
 
-  maker_alert_hook = print_alert;
+  alert_sink = print_alert;
   build_type = kind;
   version_number = release;
   src_folder = master;

@@ -25,7 +25,7 @@
 #include "runtime/globals.h"
 #include "runtime/translate.h"
 #include "runtime/xtim.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "wizard/install_globals.h"
 #include "wizard/stg.h"
 

@@ -13,7 +13,7 @@
 #include "runtime/common.h"
 #include "runtime/globals.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "wizard/install_globals.h"
 #include "wizard/stg.h"
 

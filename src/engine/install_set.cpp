@@ -9,7 +9,7 @@
 #include "files/xmap.h"
 #include "runtime/globals.h"
 #include "runtime/str_utils.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "wizard/stg.h"
 
 const char* const sig_none = "NONE";

@@ -117,9 +117,3 @@ void sub_install();
 // one process can write several sets (the tests do). Main thread.
 void maker_restore_load_state();
 
-// Alerts of the maker go through this hook; by default it is RUVIDI_alert. Tests replace it to
-// turn a stop into an exception they can catch. A stop (type 3) never goes on: should the hook
-// return from one, the maker aborts the process.
-using maker_alert_fn = void (*)(const std::string&, const std::string&, const std::string&,
-                                const std::string&, int type, const char* file, int line);
-extern maker_alert_fn maker_alert_hook;

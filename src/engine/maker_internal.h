@@ -5,7 +5,7 @@
 
 #include "engine/maker.h"
 
-// Raises a maker alert through maker_alert_hook. Types 1 (warning) return; type 3 stops the
+// Raises a maker alert through RUVIDI_alert (and so the alert sink). Types 1 (warning) return; type 3 stops the
 // maker and never returns.
 void maker_alert(const std::string& l1, const std::string& l2, const std::string& l3,
                  const std::string& l4, int type, const char* file, int line);

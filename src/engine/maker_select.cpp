@@ -17,7 +17,7 @@
 #include "files/folder_list.h"
 #include "files/xmap.h"
 #include "gl/draw.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/event.h"
 #include "widgets/widgets.h"
 
@@ -85,23 +85,16 @@ bool no_case_compare_string::operator()(const std::string& a, const std::string&
 }
 std::map<std::string, int, no_case_compare_string> sim_info_index;
 
-static void default_maker_alert(const std::string& l1, const std::string& l2,
-                                const std::string& l3, const std::string& l4, int type,
-                                const char* file, int line) {
-  RUVIDI_alert(0, l1, l2, l3, l4, type, file, line);
-}
-maker_alert_fn maker_alert_hook = default_maker_alert;
-
 // ================================================================ 2 alerts and small helpers
 
 void maker_alert(const std::string& l1, const std::string& l2, const std::string& l3,
                  const std::string& l4, int type, const char* file, int line) {
-  maker_alert_hook(l1, l2, l3, l4, type, file, line);
+  RUVIDI_alert(0, l1, l2, l3, l4, type, file, line);
 }
 
 void maker_stop(const std::string& l1, const std::string& l2, const std::string& l3,
                 const std::string& l4, const char* file, int line) {
-  maker_alert_hook(l1, l2, l3, l4, 3, file, line);
+  RUVIDI_alert(0, l1, l2, l3, l4, 3, file, line);
   // A crash alert does not come back; going on after a failed check would publish a broken set.
   std::abort();
 }

@@ -3,7 +3,7 @@
 
 #include "runtime/string_sub.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "shell/url.h"
 #include "wizard/stg.h"

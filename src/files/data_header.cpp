@@ -5,7 +5,7 @@
 #include "files/file_ops.h"
 #include "files/paths.h"
 #include "files/xmap.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 int ouf_open(std::ofstream* stream, std::string path, int kind, int version, std::string note) {
   const char* const kSource = "GVutils/Files/FILE_ops";

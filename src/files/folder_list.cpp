@@ -12,7 +12,7 @@
 #include "files/file_ops.h"
 #include "files/paths.h"
 #include "runtime/common.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/cmnd.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/process.h"
 #include "files/paths.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "files/xmap.h"
 #include "files/xmap_log.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 namespace {
 

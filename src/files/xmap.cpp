@@ -16,7 +16,7 @@
 #include "files/xmap_log.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 int xmap_class::granularity = 0;
 

@@ -12,7 +12,7 @@
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "runtime/threads.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/wins.h"
 #include "textures/tex_any.h"
 #include "textures/tex_rle.h"

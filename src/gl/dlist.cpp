@@ -10,7 +10,7 @@
 #include "gl/reno.h"
 #include "runtime/globals.h"
 #include "runtime/stats.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 const int vertex_size_table[16] = {12, 24, 28, 40, 20, 32, 36, 48,
                                    20, 32, 36, 48, 28, 40, 44, 56};

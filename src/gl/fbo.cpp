@@ -19,7 +19,7 @@
 #include "gl/shader_variants.h"
 #include "gl/viewport.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/wins.h"
 #include "textures/tex_bind.h"
 #include "textures/tman.h"

@@ -19,7 +19,7 @@
 #include "runtime/globals.h"
 #include "runtime/threads.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 OGL_extensions glExt;
 void* gBundleRefOpenGL = nullptr;

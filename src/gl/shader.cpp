@@ -9,7 +9,7 @@
 #include "runtime/resource.h"
 #include "runtime/stats.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 
 float g_num_shaders = 0;

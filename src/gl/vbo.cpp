@@ -12,7 +12,7 @@
 #include "runtime/stats.h"
 #include "runtime/thread_layer.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 float g_mem_used = 0;
 float num_xdl_group_bind = 0, num_xdl_group_bind_ind = 0;

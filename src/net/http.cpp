@@ -14,7 +14,7 @@
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "runtime/xtim.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 http_class http;
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "runtime/common.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 NETKSocketUDP::~NETKSocketUDP() { Cleanup(); }
 

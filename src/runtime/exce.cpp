@@ -5,8 +5,8 @@
 
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "shell/alert.h"
-#include "shell/app.h"
+#include "runtime/alert.h"
+#include "runtime/globals.h"
 
 exce_class::exce_class() : file("no exception"), line_num(0), severity(3) {}
 

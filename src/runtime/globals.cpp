@@ -7,6 +7,7 @@
 std::string app_path;
 std::string dvd_path;
 std::ofstream xer;
+int app_done = 0;
 
 static stls_class make_stls() {
   stls_class s;

@@ -11,6 +11,10 @@ extern std::string app_path;  // base for relative data paths; empty once start-
 extern std::string dvd_path;  // root of the install disc found last
 extern std::ofstream xer;     // the main log
 
+// Set to 1 to end the main loop at the end of the current pass. Any thread may set it (an
+// alert or exception record that ends the program does).
+extern int app_done;
+
 // Strings shared by the shell and the preferences file.
 struct stls_class {
   std::string message_1, message_2, message_3, message_4;  // "_message_1".."_message_4"

@@ -12,7 +12,7 @@
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/runloop.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "shell/cons.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/exce.h"
 #include "runtime/thread_layer.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/desktop.h"
 #include "runtime/common.h"
 #include "runtime/runway_consts.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/cons.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"

@@ -36,7 +36,7 @@
 #include "runtime/stats.h"
 #include "runtime/thread_layer.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app_path.h"
 #include "shell/cons.h"
 #include "shell/keys.h"
@@ -51,7 +51,6 @@
 #include "widgets/skin.h"
 #include "widgets/widgets.h"
 
-int app_done = 0;
 int ogl_inited = 0;
 int plot_init_lights = 0;
 
@@ -166,6 +165,8 @@ int app_settle_language(int language, const std::vector<int>& available, int* as
 // ---------------------------------------------------------------- start-up
 
 void RUVIDI_init(int argc, char** argv) {
+  APP_install_seams();
+
   // 1, 2: debug support, developer log, a clean event queue.
   UTL_debug_init();
   velorn_log_start();

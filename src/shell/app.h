@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-// Set to 1 to end the main loop at the end of the current pass.
-extern int app_done;
+#include "runtime/globals.h"  // app_done
 
 // 0 until start-up has opened its start-up view (the drawn interface is up), then 1. Alerts use
 // the system's own alert while it is 0.
@@ -41,6 +40,12 @@ void RUVIDI_setres(int entering);
 // Makes a loader context (from cons_class::cons_make_loader) current on the calling thread;
 // nonzero on success. Called by each new thread that asked for a GL context.
 int RUVIDI_set_context_loader(void* context);
+
+// Installs what the shell and the layers below it in the drawn half show or do for the core:
+// the alert sink, the clock's and the thread layer's hooks, the translator's label check, the
+// preferences' bindings and the launcher's finish-up. Start-up calls it first; calling it again
+// changes nothing. Main thread.
+void APP_install_seams();
 
 // A platform hook with nothing to do here.
 void IBM_turnoff();

@@ -14,7 +14,7 @@
 #include "platform/window.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "shell/mbar.h"
 #include "shell/wins.h"

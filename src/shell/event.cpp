@@ -17,7 +17,7 @@
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "runtime/xtim.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "shell/cons.h"
 #include "shell/keys.h"

@@ -5,7 +5,7 @@
 #include "shell/mbar.h"
 
 #include "runtime/xtim.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/mbar_internal.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"

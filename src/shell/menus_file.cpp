@@ -12,7 +12,7 @@
 #include "runtime/globals.h"
 #include "runtime/str_utils.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/mbar.h"
 #include "shell/mnw.h"
 #include "shell/wins.h"

@@ -31,7 +31,7 @@
 #include "runtime/thread_layer.h"
 #include "runtime/threads.h"
 #include "runtime/xtim.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/wins.h"
 #include "textures/tex_obj.h"
 #include "textures/tman.h"

@@ -7,7 +7,7 @@
 #include "files/xmap.h"
 #include "gl/reno.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_bmp.h"
 #include "textures/tex_gl.h"
 #include "textures/tex_png.h"

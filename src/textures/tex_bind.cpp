@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/stats.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"
 

@@ -12,7 +12,7 @@
 
 #include "files/paths.h"
 #include "files/xmap.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_gl.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_gl.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "files/xmap.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_bind.h"
 #include "textures/tex_bmp.h"
 #include "textures/tex_dds.h"

@@ -6,7 +6,7 @@
 
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_bind.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"

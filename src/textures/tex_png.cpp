@@ -26,7 +26,7 @@
 #include "files/paths.h"
 #include "files/xmap.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"
 

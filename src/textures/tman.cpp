@@ -8,7 +8,7 @@
 
 #include "runtime/threads.h"
 #include "runtime/xtim.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"

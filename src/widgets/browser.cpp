@@ -21,7 +21,7 @@
 #include "files/xmap.h"
 #include "runtime/common.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "widgets/buttons.h"
 #include "widgets/entry.h"
 #include "widgets/focus.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "widgets/font.h"
 #include "widgets/host.h"
 #include "widgets/mouse_help.h"

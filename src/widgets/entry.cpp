@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/clipboard.h"
 #include "widgets/focus.h"
 #include "widgets/font.h"

@@ -20,7 +20,7 @@
 
 #include "runtime/resource.h"
 #include "runtime/stats.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "widgets/host.h"
 #include "widgets/text_layout.h"
 

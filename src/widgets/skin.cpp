@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "widgets/host.h"
 
 namespace {

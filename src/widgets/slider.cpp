@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "widgets/host.h"
 #include "widgets/mouse_help.h"
 #include "widgets/skin.h"

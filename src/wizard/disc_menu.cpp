@@ -13,7 +13,7 @@
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "wizard/disc_flow.h"
 #include "wizard/eula.h"
 #include "wizard/install_globals.h"

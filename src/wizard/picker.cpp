@@ -3,7 +3,7 @@
 #include "files/file_dialogs.h"
 #include "runtime/string_sub.h"
 #include "runtime/translate.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "wizard/install_globals.h"

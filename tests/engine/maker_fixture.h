@@ -10,6 +10,7 @@
 
 #include "engine/install_set.h"
 #include "engine/maker.h"
+#include "runtime/alert.h"
 #include "support/maker_master.h"
 #include "support/test_servers.h"
 
@@ -28,7 +29,7 @@ inline std::vector<maker_stopped>& maker_warnings() {
   return w;
 }
 
-inline void maker_throwing_alert(const std::string& l1, const std::string& l2,
+inline void maker_throwing_alert(int, const std::string& l1, const std::string& l2,
                                  const std::string& l3, const std::string& l4, int type,
                                  const char*, int) {
   if (type == 3) throw maker_stopped{l1, l2, l3, l4};
@@ -38,13 +39,13 @@ inline void maker_throwing_alert(const std::string& l1, const std::string& l2,
 class MakerTest : public ::testing::Test {
  protected:
   std::string dir;  // private folder, ends in "/"
-  maker_alert_fn saved_hook = nullptr;
+  decltype(alert_sink) saved_sink;
 
   void SetUp() override {
     dir = make_temp_dir("maker") + "/";
     maker_restore_load_state();
-    saved_hook = maker_alert_hook;
-    maker_alert_hook = maker_throwing_alert;
+    saved_sink = alert_sink;
+    alert_sink = maker_throwing_alert;
     maker_warnings().clear();
     sim_info.clear();
     src_folder = dir + "master/";
@@ -54,7 +55,7 @@ class MakerTest : public ::testing::Test {
   }
   void TearDown() override {
     maker_restore_load_state();
-    maker_alert_hook = saved_hook;
+    alert_sink = saved_sink;
     if (!HasFailure()) run_command("rm -rf '" + dir + "'");
   }
 

@@ -118,7 +118,7 @@ TEST_F(MakerTest, ScanTakesGlobalSceneryOnlyInDiscSetsOrAsBugFixes) {
             (std::vector<std::string>{"Global Scenery/Bug Fixes/Earth nav data/+40-120/+41-120.dsf"}));
 
   maker_restore_load_state();
-  maker_alert_hook = maker_throwing_alert;
+  alert_sink = maker_throwing_alert;
   build_type = 1;
   begin_set();
   pref_level("Global Scenery/");

@@ -93,7 +93,7 @@ TEST_F(MakerSetTest, SecondReleaseCarriesHistoriesAndRemovesVanishedFiles) {
   const std::string old_missile = md5_of(src_folder + "Weapons/missile.wpn");
 
   maker_restore_load_state();
-  maker_alert_hook = maker_throwing_alert;
+  alert_sink = maker_throwing_alert;
   change_master_to_v2(master());
   dst_fold_base = dir + "out2/";
   old_dir_path = dir + "v1dir/directory.txt";
@@ -174,7 +174,7 @@ TEST_F(MakerSetTest, PreviousDirectoryThatBreaksTheRulesStopsBeforePacking) {
   EXPECT_FALSE(path_exists(dst_fold_base));
 
   maker_restore_load_state();
-  maker_alert_hook = maker_throwing_alert;
+  alert_sink = maker_throwing_alert;
   write_text_file(old_dir_path, "I\n1000 version\nINSTALLER\n\nDIR Resources/\n"
                                 "FILE 0 0 100001 1 1 " + std::string(32, 'a') + " readme.txt\n"
                                 "FILE 0 0 100001 1 1 " + std::string(32, 'b') + " other.txt\n"
@@ -193,7 +193,7 @@ TEST_F(MakerSetTest, MissingRequiredFileOrEmptyFolderStops) {
   EXPECT_EQ(s.l3, "Resources/plugins/DataRefs.txt");
 
   maker_restore_load_state();
-  maker_alert_hook = maker_throwing_alert;
+  alert_sink = maker_throwing_alert;
   run_command("rm -rf '" + dst_fold_base + "' '" + src_folder + "Instructions/'*");
   s = expect_stop([] { build_install(); });
   EXPECT_EQ(s.l1, "YOU IDIOT!");

@@ -69,7 +69,7 @@ class MakerUpdateTest : public MakerTest {
   // plain directory is kept for the next release.
   void make_and_publish(const std::string& out, const std::string& previous, int release) {
     maker_restore_load_state();
-    maker_alert_hook = maker_throwing_alert;
+    alert_sink = maker_throwing_alert;
     version_number = release;
     src_folder = dir + "master/";
     dst_fold_base = dir + out + "/";

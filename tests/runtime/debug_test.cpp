@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runtime/debug.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "support/test_servers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "runtime/runloop.h"
 #include "runtime/threadpool.h"
 #include "runtime/worker_threads.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "thread_test_util.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "runtime/cmdline.h"
 #include "runtime/exce.h"
 #include "runtime/thread_layer.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "thread_test_util.h"
 

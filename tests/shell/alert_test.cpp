@@ -11,7 +11,7 @@
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "support/temp_dir.h"
 

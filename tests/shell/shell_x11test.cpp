@@ -11,7 +11,7 @@
 
 #include "gl/draw.h"
 #include "runtime/globals.h"
-#include "shell/alert.h"
+#include "runtime/alert.h"
 #include "shell/app.h"
 #include "shell/event.h"
 #include "shell/movie.h"
