@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/checksum.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "runtime/threads.h"
-#include "wizard/install_globals.h"
 
 namespace {
 

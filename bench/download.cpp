@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "engine/download.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "files/paths.h"
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "support/test_servers.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 namespace {
 

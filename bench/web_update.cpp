@@ -17,16 +17,16 @@
 #include "engine/choose.h"
 #include "engine/download.h"
 #include "engine/folders.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "files/prefs.h"
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "support/maker_master.h"
 #include "support/test_servers.h"
-#include "wizard/install_globals.h"
 #include "wizard/server_list.h"
-#include "wizard/stg.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The install directory file, as the server sends it.
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "fuzz_common.h"
-#include "wizard/stg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet_log();

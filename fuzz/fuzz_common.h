@@ -18,9 +18,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/install_globals.h"
 #include "runtime/alert.h"
 #include "runtime/globals.h"
-#include "shell/url.h"
+#include "runtime/url.h"
+#include "shell/app.h"
 
 inline void velorn_fuzz_alert(int, const std::string& l1, const std::string& l2,
                               const std::string& l3, const std::string& l4, int type,
@@ -65,6 +67,14 @@ inline void quiet_log() {
   if (!alert_sink) alert_sink = velorn_fuzz_alert;
   if (!xer.is_open()) xer.open("/dev/null");
   if (!go_to_URL_opener) go_to_URL_opener = [](const std::string&) {};
+}
+
+// The program's start-up registrations (the preferences' bindings, the translator's label
+// check, ...), so that a parser reads what the program's reads; the alert stays the fuzz sink.
+inline void program_seams() {
+  APP_install_seams();
+  engine_install_seams();
+  alert_sink = velorn_fuzz_alert;
 }
 
 }  // namespace fuzz

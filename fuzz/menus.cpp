@@ -1,7 +1,7 @@
 // The menus file read into the menu bar's slots.
 #include "fuzz_common.h"
+#include "runtime/mnw.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

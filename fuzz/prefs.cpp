@@ -9,6 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet_log();
   static const bool ready = [] {
+    fuzz::program_seams();
     const std::string& top = fuzz::temp_dir();
     setenv("XDG_CONFIG_HOME", top.c_str(), 1);
     // The display settings live below the working folder. The scripts name the corpus folders

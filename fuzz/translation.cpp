@@ -1,11 +1,11 @@
 // A language's translation file, then the lookups that use what it filled in.
+#include "files/translate.h"
 #include "fuzz_common.h"
 #include "runtime/resource.h"
-#include "runtime/translate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet_log();
-  static const std::string dir = fuzz::temp_dir() + "/";
+  static const std::string dir = (fuzz::program_seams(), fuzz::temp_dir() + "/");
   UTL_resource_set_folder(dir);
   // Language 1 reads "French.txt" from the resources.
   fuzz::write_file(dir + "French.txt", data, size);

@@ -2,16 +2,17 @@
 // the engine, or a fatal alert) ends the program.
 #include <string>
 
+#include "engine/install_globals.h"
 #include "files/dvd_finder.h"
 #include "files/paths.h"
 #include "files/prefs.h"
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "shell/app.h"
 #include "shell/event.h"
-#include "shell/mnw.h"
 #include "textures/tman.h"
 #include "wizard/entry.h"
-#include "wizard/install_globals.h"
+#include "wizard/questions.h"
 #include "wizard/registry.h"
 #include "wizard/wizard.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   // What the drawn half shows or does for the core (alerts, questions, progress), before
   // anything can raise an alert.
   APP_install_seams();
+  engine_install_seams();
+  wiz_install_seams();
 
   // 1.-3. Started from the install disc: run a copy from the temporary folder instead.
   std::string temp, bundle;

@@ -23,8 +23,8 @@
 #include <string>
 
 #include "engine/maker.h"
-#include "runtime/alert.h"
 #include "files/zip.h"
+#include "runtime/alert.h"
 
 namespace {
 
@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
   }
 
   alert_sink = print_alert;
+  maker_progress_sink = [](const std::string& line1, const std::string& line2) {
+    std::fprintf(stderr, "%s %s\n", line1.c_str(), line2.c_str());
+  };
   build_type = kind;
   version_number = release;
   src_folder = master;

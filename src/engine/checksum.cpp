@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
@@ -14,7 +15,6 @@
 #include "runtime/threads.h"
 #include "runtime/worker_threads.h"
 #include "runtime/xtim.h"
-#include "wizard/install_globals.h"
 
 UTL_worker_threads* checksum_workers = nullptr;
 int checksum_thread_count = 0;

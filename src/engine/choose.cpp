@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "runtime/globals.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 
 namespace {
@@ -97,4 +97,10 @@ int choose_files() {
     }
   }
   return 1;
+}
+
+std::function<int(const std::string& path, int gone)> select_alert_source;
+
+int select_alert(std::string path, int gone) {
+  return select_alert_source ? select_alert_source(path, gone) : sel_cancel;
 }

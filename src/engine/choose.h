@@ -21,9 +21,9 @@ enum {
 int choose_files();
 
 // Asks about the changed file at `path` (its full path); `gone` nonzero when it would be deleted,
-// 0 when it would be overwritten. Returns one of the sel_ answers. Runs a modal sub-window (996)
-// with its own event loop, unless `select_alert_source` is set, which then answers instead.
+// 0 when it would be overwritten. Returns one of the sel_ answers from `select_alert_source`
+// (the program installs its drawn question there, tests a script); sel_cancel without one.
 int select_alert(std::string path, int gone);
 
-// Replaceable answer source of select_alert (tests script it); empty means ask the user.
+// The answer source of select_alert: the drawn question (wizard), or a test's script.
 extern std::function<int(const std::string& path, int gone)> select_alert_source;

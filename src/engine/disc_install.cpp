@@ -7,15 +7,15 @@
 #include <string>
 
 #include "engine/download.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
 #include "files/p7z.h"
 #include "files/zip.h"
 #include "runtime/globals.h"
 #include "runtime/threads.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 UTL_worker_threads* copy_pool = nullptr;
 UTL_worker_threads* unzip_pool = nullptr;

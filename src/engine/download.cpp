@@ -13,21 +13,21 @@
 #include <vector>
 
 #include "engine/folders.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
 #include "files/p7z.h"
 #include "files/paths.h"
+#include "files/translate.h"
 #include "files/zip.h"
 #include "net/http.h"
 #include "net/net_clock.h"
-#include "runtime/globals.h"
-#include "runtime/translate.h"
-#include "runtime/xtim.h"
 #include "runtime/alert.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
+#include "runtime/globals.h"
+#include "runtime/xtim.h"
 
 // By default the loop downloads with the program's HTTP client.
 std::function<int(int stream, const std::string& host, const std::string& path,

@@ -4,18 +4,18 @@
 #include <set>
 #include <vector>
 
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "files/extract_dest.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/folder_list.h"
 #include "files/paths.h"
+#include "files/translate.h"
+#include "runtime/alert.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
-#include "runtime/translate.h"
-#include "runtime/alert.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 void make_dir_error(std::string f, int e) {
   RUVIDI_alert(0,

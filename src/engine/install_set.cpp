@@ -5,12 +5,12 @@
 
 #include <cstring>
 
+#include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/xmap.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/str_utils.h"
-#include "runtime/alert.h"
-#include "wizard/stg.h"
 
 const char* const sig_none = "NONE";
 const char* const sig_gone = "GONE";

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -84,13 +85,21 @@ int is_good_file(std::string path, int a, int b);
 // In a disc build points dst_folder at disc n's folder; in a web build does nothing.
 void set_dest_dvd(int n);
 
-// The stop key: takes one pending event off the queue and stops the maker (crash alert
+// The stop key: takes one pending event from maker_key_source and stops the maker (crash alert
 // "You hit Q dumbass!") when it is a lower-case "q" key press; any other event is dropped.
 // Never waits. Main thread.
 void quit();
 
-// Draws the maker's two-line progress strip and swaps buffers. Main thread.
+// Reports the maker's progress in two lines through maker_progress_sink. Main thread.
 void maker_show_progress(const std::string& line1, const std::string& line2);
+
+// Where the maker's progress goes: the program draws a strip over its window, the command-line
+// tool prints the lines. Empty: nothing is shown.
+extern std::function<void(const std::string& line1, const std::string& line2)>
+    maker_progress_sink;
+// The stop key's source: takes one pending event and returns its character, 0 for none or
+// another kind of event. Empty: no key is ever pressed.
+extern std::function<int()> maker_key_source;
 
 // ---------------------------------------------------------------- packing (maker_pack.cpp)
 

@@ -16,10 +16,7 @@
 #include "files/file_ops.h"
 #include "files/folder_list.h"
 #include "files/xmap.h"
-#include "gl/draw.h"
 #include "runtime/alert.h"
-#include "shell/event.h"
-#include "widgets/widgets.h"
 
 // ================================================================ 1 settings and state
 
@@ -344,15 +341,14 @@ void pref_level(const std::string& rel) {
 
 // ================================================================ 5 progress and the stop key
 
+std::function<void(const std::string& line1, const std::string& line2)> maker_progress_sink;
+std::function<int()> maker_key_source;
+
 void maker_show_progress(const std::string& line1, const std::string& line2) {
-  OGL_fillrect(0, 1.0f, 0, 0, 1024, 30);
-  OGL_string(52, 10, 17, line1, 9999, charset_t(0), just_t(0));
-  OGL_string(52, 10, 7, line2, 9999, charset_t(0), just_t(0));
-  OGL_sbuff();
+  if (maker_progress_sink) maker_progress_sink(line1, line2);
 }
 
-// The program has one window, so its events are the first window's.
 void quit() {
-  if (RUVIDI_take_key_event() == 'q')
+  if (maker_key_source && maker_key_source() == 'q')
     maker_stop("You hit Q dumbass!", "", "", "", __FILE__, __LINE__);
 }

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "files/folder_list.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 int stale_file_count = 0;
 

@@ -1,12 +1,13 @@
-// The two stops of an update: a newer updater, and files newer than this updater understands.
+// The two stops of an update (a newer updater, and files newer than this updater understands),
+// and the stop question, asked through its answer source.
 #include "engine/stops.h"
 
-#include "runtime/string_sub.h"
-#include "runtime/translate.h"
+#include "engine/stg.h"
+#include "files/translate.h"
 #include "runtime/alert.h"
-#include "shell/app.h"
-#include "shell/url.h"
-#include "wizard/stg.h"
+#include "runtime/globals.h"
+#include "runtime/string_sub.h"
+#include "runtime/url.h"
 
 std::string engine_download_page = "https://www.velorn.example/downloads/";
 std::string engine_site_name = "www.velorn.example";
@@ -33,4 +34,12 @@ void new_format(std::string path) {
   go_to_URL(engine_download_page);
   stg.format_stop = 2;
   app_done = 1;
+}
+
+std::function<int(const std::string&, const std::string&, const std::string&, const std::string&,
+                  const std::string&)>
+    abort_alert_source;
+
+int abort_alert(std::string q, std::string a1, std::string n1, std::string a2, std::string n2) {
+  return abort_alert_source ? abort_alert_source(q, a1, n1, a2, n2) : 3;
 }

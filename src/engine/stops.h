@@ -15,13 +15,17 @@ void new_installer(std::string page);
 void new_format(std::string path);
 
 // The two-button question of the quit checks. Texts arrive translated. Returns 1 for the first
-// answer, 0 for the second, 3 when its window (997) cannot open or goes away. Runs a modal
-// sub-window with its own event loop, unless `abort_alert_source` is set, which then answers.
+// answer, 0 for the second, 3 when it cannot be asked (its window cannot open or goes away, or
+// no `abort_alert_source` is installed). The program installs its drawn question there.
 int abort_alert(std::string question, std::string answer1, std::string note1,
                 std::string answer2, std::string note2);
 
-// Replaceable answer source of abort_alert (tests script it); empty means ask the user.
-extern std::function<int(const std::string& question)> abort_alert_source;
+// The answer source of abort_alert, given its five texts: the drawn question (wizard), or a
+// test's script.
+extern std::function<int(const std::string& question, const std::string& answer1,
+                          const std::string& note1, const std::string& answer2,
+                          const std::string& note2)>
+    abort_alert_source;
 
 // The maker's download page that new_format opens; "_download_page" in the site settings.
 extern std::string engine_download_page;

@@ -11,9 +11,9 @@
 
 #include "files/file_ops.h"
 #include "files/paths.h"
-#include "runtime/common.h"
 #include "runtime/alert.h"
-#include "shell/cmnd.h"
+#include "runtime/cmnd.h"
+#include "runtime/common.h"
 
 namespace {
 

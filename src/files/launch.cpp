@@ -11,11 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/process.h"
 #include "files/paths.h"
-#include "runtime/globals.h"
+#include "platform/process.h"
 #include "runtime/alert.h"
-#include "shell/app.h"
+#include "runtime/globals.h"
 
 namespace {
 
@@ -30,6 +29,8 @@ std::string full_path(std::string p) {
 }
 
 }  // namespace
+
+std::function<void()> launch_finishup_hook;
 
 std::string resolve_app_executable(const std::string& app) {
   struct stat st;
@@ -74,7 +75,7 @@ int launch_app(const std::string& app, const std::string& folder, int finish) {
     xer.flush();
     return err;
   }
-  if (finish) RUVIDI_finishup(1);
+  if (finish && launch_finishup_hook) launch_finishup_hook();
   std::exit(1);
 }
 

@@ -2,7 +2,12 @@
 // framework name.
 #pragma once
 
+#include <functional>
 #include <string>
+
+// The program's full finish-up, which launch_app runs before it exits when asked to; the shell
+// installs it at start-up (empty: nothing to finish).
+extern std::function<void()> launch_finishup_hook;
 
 // Starts the application `app` (an ".app" folder, whose executable is Contents/MacOS/<name>
 // or else the only executable file there, or an executable file) with the arguments

@@ -16,10 +16,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/app_path.h"
 #include "platform/os_folders.h"
 #include "platform/text_encoding.h"
 #include "runtime/globals.h"
-#include "shell/app_path.h"
 
 int g_case_sensitive = 0;
 

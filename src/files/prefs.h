@@ -7,6 +7,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -46,6 +47,21 @@ extern pref_class pref;
 
 // The lookup server's host name ("_lookup_host" in the site settings).
 extern std::string site_lookup_host;
+
+// The settings the files hold besides the file layer's own, bound by the layers that own the
+// fields (installed at start-up): each is called with the open file, in read or write mode, and
+// binds its fields with int_io / str_io in the file's order. Empty: the file holds only what
+// the file layer owns.
+// The site settings after "_lookup_host" (the engine's and the network's).
+extern std::function<void(scan_class& file)> pref_site_fields;
+// The installer's preferences after the four message texts (the engine's and the network's).
+extern std::function<void(scan_class& file)> pref_installer_fields;
+// True when the installer's preferences about to be written hold a secret (the credentials):
+// the file is then made readable by its owner only before it is written.
+extern std::function<bool()> pref_installer_secret;
+// The display settings: the whole of "Velorn Screen Res.prf" (the shell's windows, renderer
+// and interface record).
+extern std::function<void(scan_class& file)> pref_display_fields;
 
 // Path of the installer's preferences file: the Preferences folder + "Velorn Installer.prf".
 std::string installer_prefs_path();

@@ -7,8 +7,8 @@
 
 #include "files/xmap.h"
 #include "files/xmap_log.h"
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "files/paths.h"
 #include "files/xmap_log.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
-#include "runtime/alert.h"
 
 int xmap_class::granularity = 0;
 

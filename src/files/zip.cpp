@@ -26,8 +26,8 @@
 #include "files/extract_dest.h"
 #include "files/file_errors.h"
 #include "files/paths.h"
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 
 const unsigned char kAppleHeader[24] = {0x00, 0x05, 0x16, 0x07, 0x00, 0x02, 0x00, 0x00,
                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -8,11 +8,11 @@
 
 #include "engine/stops.h"
 #include "gl/draw.h"
+#include "runtime/alert.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "runtime/threads.h"
-#include "runtime/alert.h"
 #include "shell/wins.h"
 #include "textures/tex_any.h"
 #include "textures/tex_rle.h"

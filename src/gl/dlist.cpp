@@ -8,9 +8,9 @@
 
 #include "gl/ogl_ext.h"
 #include "gl/reno.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/stats.h"
-#include "runtime/alert.h"
 
 const int vertex_size_table[16] = {12, 24, 28, 40, 20, 32, 36, 48,
                                    20, 32, 36, 48, 28, 40, 44, 56};

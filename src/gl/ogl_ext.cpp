@@ -13,13 +13,13 @@
 #include <sstream>
 
 #include "files/launch.h"
+#include "files/translate.h"
 #include "gl/gl_table.h"
 #include "gl/reno.h"
+#include "runtime/alert.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/threads.h"
-#include "runtime/translate.h"
-#include "runtime/alert.h"
 
 OGL_extensions glExt;
 void* gBundleRefOpenGL = nullptr;

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
+#include "files/translate.h"
 #include "files/xmap.h"
 #include "gl/ogl_ext.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
 #include "runtime/stats.h"
-#include "runtime/translate.h"
-#include "runtime/alert.h"
 #include "shell/app.h"
 
 float g_num_shaders = 0;

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "files/translate.h"
 #include "gl/ogl_ext.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/stats.h"
 #include "runtime/thread_layer.h"
-#include "runtime/translate.h"
-#include "runtime/alert.h"
 
 float g_mem_used = 0;
 float num_xdl_group_bind = 0, num_xdl_group_bind_ind = 0;

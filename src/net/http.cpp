@@ -10,11 +10,11 @@
 
 #include "net/net_clock.h"
 #include "net/netk_socket.h"
+#include "runtime/alert.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "runtime/xtim.h"
-#include "runtime/alert.h"
 
 http_class http;
 

@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "runtime/common.h"
 #include "runtime/alert.h"
+#include "runtime/common.h"
 
 NETKSocketUDP::~NETKSocketUDP() { Cleanup(); }
 

@@ -7,7 +7,6 @@
 #include <SDL.h>
 
 #include "platform/text_encoding.h"
-#include "shell/keys.h"
 
 namespace {
 // ---------------------------------------------------------------- scancode to Mac key code
@@ -211,10 +210,12 @@ int PLAT_make_key_record(int kind, int scancode, int sdl_mods, const std::string
   return 1;
 }
 
+std::function<void(const EventRecord* event)> PLAT_key_sink;
+
 void PLAT_key_event(int kind, int scancode, int sdl_mods, const std::string& text) {
   EventRecord r;
   if (!PLAT_make_key_record(kind, scancode, sdl_mods, text, &r)) return;
-  keys.handle_key_raw(&r);
+  if (PLAT_key_sink) PLAT_key_sink(&r);
   // Text of more than one character (an input method's commit) goes on as text of its own.
   size_t len = 0;
   first_code_point(text, &len);
@@ -234,7 +235,7 @@ void PLAT_text_event(const std::string& utf8) {
     r.key_code = -1;
     r.modifiers = modifier_bits(SDL_GetModState());
     r.typed = r.unshifted = r.shifted = r.char_code = cp;
-    keys.handle_key_raw(&r);
+    if (PLAT_key_sink) PLAT_key_sink(&r);
   }
 }
 

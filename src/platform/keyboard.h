@@ -12,6 +12,7 @@
 // No SDL header is included here (SDL_Event is only named). Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Event kinds of EventRecord::what.
@@ -55,12 +56,16 @@ int PLAT_scancode_to_key_code(int scancode);
 int PLAT_make_key_record(int kind, int scancode, int sdl_mods, const std::string& text,
                          EventRecord* out);
 
-// The event pump's entry for one key event: builds the record and hands it to
-// keys_class::handle_key_raw. Arguments as PLAT_make_key_record.
+// Where key records go: the shell installs its key translation (keys_class::handle_key_raw)
+// at start-up. Empty: the records are dropped.
+extern std::function<void(const EventRecord* event)> PLAT_key_sink;
+
+// The event pump's entry for one key event: builds the record and hands it to PLAT_key_sink.
+// Arguments as PLAT_make_key_record.
 void PLAT_key_event(int kind, int scancode, int sdl_mods, const std::string& text);
 
 // Text that arrived without a key-down of its own (an input method's composed text): each code
-// point goes to keys_class::handle_key_raw as a key-down of an unknown key typing it.
+// point goes to PLAT_key_sink as a key-down of an unknown key typing it.
 void PLAT_text_event(const std::string& utf8);
 
 // ---------------------------------------------------------------- the event pump's entry

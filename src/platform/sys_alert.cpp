@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/common.h"
+#include "platform/product.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/cmnd.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
 #include "runtime/stats.h"
 #include "runtime/str_utils.h"
-#include "shell/cmnd.h"
 
 UTL_cmdline cmdline;
 

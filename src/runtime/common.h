@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/product.h"
+
 namespace {
 // clang-format off
 const std::string app_name        = "Velorn ";
@@ -53,6 +55,3 @@ const int ran_nums_06 = (int)std::pow(100000.0, 0.6667);
 const std::string no_install_name = "Not Yet Scanned";
 // clang-format on
 }  // namespace
-
-// Product name and version as printed by --version and written at the head of the log.
-#define VELORN_PRODUCT_TEXT "Velorn Web Updater 3.02r2"

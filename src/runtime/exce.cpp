@@ -3,10 +3,9 @@
 
 #include <utility>
 
-#include "runtime/globals.h"
-#include "runtime/thread_layer.h"
 #include "runtime/alert.h"
 #include "runtime/globals.h"
+#include "runtime/thread_layer.h"
 
 exce_class::exce_class() : file("no exception"), line_num(0), severity(3) {}
 

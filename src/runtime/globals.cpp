@@ -1,8 +1,7 @@
 // The shared globals unit: definitions only, in construction order.
 #include "runtime/globals.h"
 
-#include "shell/mnw.h"
-#include "wizard/stg.h"
+#include "runtime/mnw.h"
 
 std::string app_path;
 std::string dvd_path;
@@ -17,7 +16,6 @@ static stls_class make_stls() {
 stls_class stls = make_stls();
 
 mnw_class mnw;
-stg_class stg;
 
 float randrat[RANDRAT_COUNT];
 float lookup_sin[361];

@@ -8,16 +8,18 @@
 #include <initializer_list>
 #include <string>
 
-#include "gl/ogl_ext.h"
+#include "runtime/alert.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/runloop.h"
-#include "runtime/alert.h"
-#include "shell/app.h"
-#include "shell/cons.h"
 
 pthread_t main_thread;
 int threads_inited = 0;
+
+std::function<int()> THREAD_gl_shares;
+std::function<void*()> THREAD_gl_make_loader;
+std::function<int(void* context)> THREAD_gl_use_loader;
+std::function<void()> THREAD_gl_failed;
 UTL_message_queue<exce_class*>* warn_exce = nullptr;
 UTL_message_queue<exce_class*>* quit_exce = nullptr;
 UTL_threadpool* g_threadpool = nullptr;
@@ -80,7 +82,8 @@ void THREAD_make_workers() {
   std::string opt;
   const char* opt_ptr = nullptr;
   if (num_workers_option(&opt)) opt_ptr = opt.c_str();
-  g_threadpool = new UTL_threadpool(THREAD_pool_size(cpus, glExt.threaded_avail, opt_ptr));
+  const int shares = THREAD_gl_shares ? THREAD_gl_shares() : 0;
+  g_threadpool = new UTL_threadpool(THREAD_pool_size(cpus, shares, opt_ptr));
   UTL_runloop_init();
 }
 
@@ -114,30 +117,30 @@ int THREAD_is_main_thread() {
 
 void THREAD_create(UTL_thread_func f, void* arg, pthread_t* thread, pthread_t* thread_id,
                    pthread_t* join_handle, int want_context) {
-  int c = glExt.threaded_avail ? want_context : 0;
+  int c = THREAD_gl_shares && THREAD_gl_shares() ? want_context : 0;
   THREAD_launch_record rec;
   rec.func = f;
   rec.arg = arg;
   rec.has_context = c;
   rec.loader_context = nullptr;
   if (c) {
-    rec.loader_context = cons.cons_make_loader();
+    rec.loader_context = THREAD_gl_make_loader();
     if (!rec.loader_context) {
       rec.has_context = 0;
-      glExt.threaded_ogl_failed();
+      THREAD_gl_failed();
     }
   }
   rec.start_queue = UTL_message_queue_create<void*>();
   UTL_thread_create(&launch_entry, &rec, thread, thread_id, join_handle);
   UTL_message_queue_read(rec.start_queue, -1);
   UTL_message_queue_destroy(rec.start_queue);
-  if (rec.has_context != c) glExt.threaded_ogl_failed();
+  if (rec.has_context != c) THREAD_gl_failed();
 }
 
 // The sanitizer's null check misfires on the catch of glibc's forced unwind, which has no object.
 __attribute__((no_sanitize("null")))
 void* THREAD_launch(THREAD_launch_record* record) {
-  if (record->has_context && !RUVIDI_set_context_loader(record->loader_context))
+  if (record->has_context && !THREAD_gl_use_loader(record->loader_context))
     record->has_context = 0;
   UTL_thread_func f = record->func;
   void* a = record->arg;

@@ -12,6 +12,8 @@
 
 #include <pthread.h>
 
+#include <functional>
+
 #include "runtime/exce.h"
 #include "runtime/message_queue.h"
 #include "runtime/threadpool.h"
@@ -39,6 +41,17 @@ void THREAD_shutdown();
 int THREAD_is_inited();
 // 1 on the thread that called THREAD_init while the layer is up, else 0. Any thread.
 int THREAD_is_main_thread();
+
+// Threads with a GL context of their own, given by the drawn half once the driver probe ran
+// (the shell installs these at start-up). THREAD_gl_shares: 1 while threaded OpenGL is on;
+// empty or 0 means no thread gets a context, and then the other three are never called.
+// THREAD_gl_make_loader makes a context sharing with the main one (null when it cannot), on
+// the main thread; THREAD_gl_use_loader makes it current on the new thread (nonzero on
+// success); THREAD_gl_failed switches threaded OpenGL off (one warning).
+extern std::function<int()> THREAD_gl_shares;
+extern std::function<void*()> THREAD_gl_make_loader;
+extern std::function<int(void* context)> THREAD_gl_use_loader;
+extern std::function<void()> THREAD_gl_failed;
 
 // The pool size rule: with threaded OpenGL, option value + 1 (or the processor count) minus 1,
 // kept within 1..32; without it, 0. num_workers_option is the option's text, or null when absent.

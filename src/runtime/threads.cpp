@@ -8,8 +8,8 @@
 
 #include <cstdio>
 
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <exception>
 
+#include "runtime/alert.h"
 #include "runtime/exce.h"
 #include "runtime/thread_layer.h"
-#include "runtime/alert.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gl/colr.h"
-#include "platform/desktop.h"
-#include "runtime/common.h"
-#include "runtime/runway_consts.h"
 #include "runtime/alert.h"
-#include "shell/cons.h"
-#include "shell/mnw.h"
-#include "shell/wins.h"
-#include "widgets/widgets.h"
+#include "runtime/common.h"
+#include "runtime/mnw.h"
+#include "runtime/runway_consts.h"
 
 xtim_class xtim;
+
+std::function<int()> xtim_view_source;
+std::function<void()> xtim_click_hook;
+std::function<void(float pulse)> xtim_pulse_hook;
+std::function<float()> xtim_double_click_source;
 
 namespace {
 
@@ -153,10 +153,11 @@ void xtim_class::xtim_update() {
   real_time = now;
 
   // 4: frame time.
-  if (wins.win_now != 0 && cons.num_cons(-1) != 2) {
+  const int view = xtim_view_source ? xtim_view_source() : 0;
+  if (view != 0) {
     // A sub-window shares the main context: the main view is stopped.
     ps.last_time_FM = now;
-    if (wins.win_now < 994 || wins.win_now > 999) {
+    if (view < 994 || view > 999) {
       float dt = clamp_frame(now - ps.last_time_UI);
       frame_time_smooth = frame_time = dt;
     }
@@ -200,7 +201,7 @@ void xtim_class::xtim_update() {
   }
 
   // 7
-  if (!ps.started) ps.dclick_time = PLAT_double_click_seconds();
+  if (!ps.started) ps.dclick_time = xtim_double_click_source ? xtim_double_click_source() : 0.5f;
 
   // 8: mouse timing.
   const float t0 = mnw.press_time;
@@ -211,7 +212,7 @@ void xtim_class::xtim_update() {
   if (mnw.click_now) {
     mnw.button_held = 1;
     mnw.mouse_active_time = mnw.press_time = now;
-    BTN_unfocus_any();
+    if (xtim_click_hook) xtim_click_hook();
   }
   if (mnw.release_now) {
     mnw.button_held = 0;
@@ -224,13 +225,7 @@ void xtim_class::xtim_update() {
 
   // 9: pulsing colours.
   const float p = (float)(0.8 + 0.2 * sinf(15.0f * now));
-  colr.col_assign(93, p, p, p);
-  colr.col_assign(94, p, 0.5f * p, 0);
-  colr.col_assign(95, p, 0.3f * p, 0.3f * p);
-  colr.col_assign(96, 0.3f * p, 0.3f * p, p);
-  colr.col_assign(97, 0.2f * p, 0.8f * p, 0.2f * p);
-  colr.col_assign(98, 0.7f * p, 0.7f * p, 0.2f * p);
-  colr.blink = p;
+  if (xtim_pulse_hook) xtim_pulse_hook(p);
 
   // 10: time advance.
   sim_time_2 += frame_time;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ctime>
 
 class xtim_class {
@@ -80,6 +81,19 @@ extern xtim_class xtim;
 // taken again from it) and the wall clock for dates (seconds since the epoch). Null restores the
 // system's. Not while another thread reads the clock.
 void xtim_set_time_sources(uint64_t (*microseconds)(), time_t (*wall_clock)());
+
+// What the clock's pass asks of the interface; the shell installs these at start-up. Empty
+// hooks leave the pass headless: the main view runs, nothing loses focus, no colour pulses.
+// The view the pass runs for: 0 while the main view runs (or a second display has a context of
+// its own), else the open sub-window's number (a sub-window shares the main context, so the main
+// view stops; the alert and question windows 994..999 keep the frame time as it was).
+extern std::function<int()> xtim_view_source;
+// Called in the pass in which the mouse button went down (the widgets let go of their focus).
+extern std::function<void()> xtim_click_hook;
+// The pulse of the blinking colours, 0.6..1.0, once per pass.
+extern std::function<void(float pulse)> xtim_pulse_hook;
+// The desktop's double-click time in seconds, read on the first pass (empty: 0.5 s).
+extern std::function<float()> xtim_double_click_source;
 
 // A random integer in lo..hi with the system's rand; lo when lo == hi; hi < lo raises a crash alert.
 int int_rand(int lo, int hi);

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "files/translate.h"
 #include "gl/draw.h"
 #include "gl/ogl_ext.h"
 #include "platform/gl_context.h"
@@ -20,11 +21,10 @@
 #include "runtime/debug.h"
 #include "runtime/globals.h"
 #include "runtime/memory.h"
-#include "runtime/translate.h"
+#include "runtime/mnw.h"
 #include "shell/app.h"
 #include "shell/event.h"
 #include "shell/keys.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"
 

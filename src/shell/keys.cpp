@@ -11,8 +11,8 @@
 #include <strings.h>
 
 #include "platform/text_encoding.h"
+#include "runtime/cmnd.h"
 #include "runtime/str_utils.h"
-#include "shell/cmnd.h"
 #include "shell/event.h"
 #include "shell/wins.h"
 #include "widgets/focus.h"

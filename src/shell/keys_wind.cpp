@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "files/paths.h"
+#include "files/translate.h"
+#include "runtime/cmnd.h"
 #include "runtime/globals.h"
-#include "runtime/translate.h"
-#include "shell/cmnd.h"
+#include "runtime/mnw.h"
 #include "shell/keys.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/browser.h"
 #include "widgets/buttons.h"

@@ -4,10 +4,10 @@
 // Index: slots and items; mouse; pop-up lists.
 #include "shell/mbar.h"
 
-#include "runtime/xtim.h"
 #include "runtime/alert.h"
+#include "runtime/mnw.h"
+#include "runtime/xtim.h"
 #include "shell/mbar_internal.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 
 mbar_class mbar;

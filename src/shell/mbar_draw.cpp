@@ -2,9 +2,9 @@
 #include <string>
 
 #include "gl/draw.h"
+#include "runtime/mnw.h"
 #include "shell/mbar.h"
 #include "shell/mbar_internal.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"

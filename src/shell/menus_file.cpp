@@ -7,14 +7,14 @@
 // out rather than indexed.
 #include <string>
 
+#include "files/translate.h"
 #include "files/xmap.h"
 #include "platform/text_encoding.h"
-#include "runtime/globals.h"
-#include "runtime/str_utils.h"
-#include "runtime/translate.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
+#include "runtime/mnw.h"
+#include "runtime/str_utils.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 
 namespace {

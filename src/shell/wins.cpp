@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "files/translate.h"
 #include "gl/viewport.h"
 #include "runtime/globals.h"
-#include "runtime/translate.h"
+#include "runtime/mnw.h"
 #include "shell/app.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "widgets/focus.h"
 #include "widgets/mouse_help.h"
 #include "widgets/widgets.h"

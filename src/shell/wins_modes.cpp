@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "files/translate.h"
 #include "platform/window.h"
-#include "runtime/translate.h"
 #include "shell/app.h"
 #include "shell/cons.h"
 #include "shell/wins.h"

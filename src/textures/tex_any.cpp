@@ -6,8 +6,8 @@
 
 #include "files/xmap.h"
 #include "gl/reno.h"
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 #include "textures/tex_bmp.h"
 #include "textures/tex_gl.h"
 #include "textures/tex_png.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "runtime/stats.h"
 #include "runtime/alert.h"
+#include "runtime/stats.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"
 

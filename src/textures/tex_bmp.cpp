@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "files/xmap.h"
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"
 

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <string>
 
-#include "files/file_ops.h"
 #include "engine/stops.h"
+#include "files/file_ops.h"
 #include "files/xmap.h"
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "runtime/alert.h"
 #include "textures/tex_bind.h"
 #include "textures/tex_bmp.h"
 #include "textures/tex_dds.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "runtime/alert.h"
 #include "textures/tex_bind.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"

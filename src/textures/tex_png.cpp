@@ -25,8 +25,8 @@
 
 #include "files/paths.h"
 #include "files/xmap.h"
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/alert.h"
 #include "runtime/threads.h"
 #include "runtime/xtim.h"
-#include "runtime/alert.h"
 #include "shell/app.h"
 #include "textures/tex_env.h"
 #include "textures/tex_gl.h"

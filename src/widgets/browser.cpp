@@ -18,10 +18,10 @@
 
 #include "files/folder_list.h"
 #include "files/paths.h"
+#include "files/translate.h"
 #include "files/xmap.h"
-#include "runtime/common.h"
-#include "runtime/translate.h"
 #include "runtime/alert.h"
+#include "runtime/common.h"
 #include "widgets/buttons.h"
 #include "widgets/entry.h"
 #include "widgets/focus.h"

@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/alert.h"
 #include "runtime/resource.h"
 #include "runtime/stats.h"
-#include "runtime/alert.h"
 #include "widgets/host.h"
 #include "widgets/text_layout.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/install_set.h"
 #include "files/file_ops.h"
+#include "files/translate.h"
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
-#include "runtime/translate.h"
 #include "wizard/disc_flow.h"
 
 namespace {

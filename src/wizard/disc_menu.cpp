@@ -4,23 +4,23 @@
 #include <cstring>
 
 #include "engine/checksum.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "files/dvd_finder.h"
 #include "files/file_errors.h"
+#include "files/translate.h"
 #include "files/xmap.h"
 #include "files/zip.h"
+#include "runtime/alert.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
-#include "runtime/translate.h"
-#include "runtime/alert.h"
 #include "wizard/disc_flow.h"
 #include "wizard/eula.h"
-#include "wizard/install_globals.h"
 #include "wizard/registry.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
-#include "wizard/stg.h"
 
 namespace {
 std::string tr(const char* s) { return UTL_translate_string(s); }

@@ -2,11 +2,11 @@
 #include "wizard/disc_switch.h"
 
 #include "engine/disc_install.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "files/dvd_finder.h"
 #include "files/file_ops.h"
 #include "runtime/globals.h"
-#include "wizard/install_globals.h"
 
 std::function<int(const std::string& path)> disc_eject_source;
 

@@ -1,11 +1,11 @@
 // The disc check and switch screens of the three disc flows: the same two screens each, with
 // the flow's titles and targets.
+#include "engine/install_globals.h"
+#include "files/translate.h"
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
-#include "runtime/translate.h"
 #include "wizard/disc_flow.h"
 #include "wizard/disc_switch.h"
-#include "wizard/install_globals.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
 #include "wizard/text_format.h"

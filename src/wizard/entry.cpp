@@ -4,14 +4,14 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "engine/install_globals.h"
+#include "engine/stg.h"
 #include "files/file_ops.h"
 #include "files/launch.h"
 #include "platform/os_folders.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
-#include "wizard/install_globals.h"
 #include "wizard/registry.h"
-#include "wizard/stg.h"
 
 int wiz_os_from_option(const std::string& v, int fallback) {
   static const char* const names[] = {"ALL", "APL", "IBM", "LIN"};

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "files/translate.h"
 #include "files/xmap.h"
 #include "gl/draw.h"
 #include "gl/viewport.h"
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "runtime/resource.h"
-#include "runtime/translate.h"
-#include "shell/mnw.h"
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"

@@ -11,7 +11,7 @@
 #include "engine/sizes.h"
 #include "gl/colr.h"
 #include "gl/reno.h"
-#include "shell/mnw.h"
+#include "runtime/mnw.h"
 #include "shell/wins.h"
 #include "textures/tman.h"
 #include "wizard/wizard.h"

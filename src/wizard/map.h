@@ -7,7 +7,7 @@
 // Main thread only, inside the wizard's frame.
 #pragma once
 
-#include "wizard/stg.h"
+#include "engine/stg.h"
 
 // ---------------------------------------------------------------- geometry and state
 // The grid's lower-left corner in view units, and the side of one tile. Tile (lon, lat) covers

@@ -1,12 +1,12 @@
 // The copy picker of the destination screens: the registered copies as radio buttons and a
 // Find It button that lets the user browse to a copy's folder (or any folder inside it).
+#include "engine/install_globals.h"
 #include "files/file_dialogs.h"
-#include "runtime/string_sub.h"
-#include "runtime/translate.h"
+#include "files/translate.h"
 #include "runtime/alert.h"
+#include "runtime/string_sub.h"
 #include "widgets/buttons.h"
 #include "widgets/font.h"
-#include "wizard/install_globals.h"
 #include "wizard/registry.h"
 #include "wizard/wizard.h"
 

@@ -1,17 +1,17 @@
 // The preferences window: proxy, operating system of the files to fetch, and the action log.
 // A modal sub-window with its own loop; the settings are saved with the preferences at the end
 // of the run.
+#include "engine/stg.h"
+#include "files/translate.h"
 #include "gl/draw.h"
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/str_utils.h"
-#include "runtime/translate.h"
 #include "shell/event.h"
 #include "shell/wins.h"
 #include "widgets/buttons.h"
 #include "widgets/entry.h"
 #include "widgets/skin.h"
-#include "wizard/stg.h"
 #include "wizard/wizard.h"
 
 // The proxy port number for the text the user typed: 0 for none; `old` (with a log line) for a

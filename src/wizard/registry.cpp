@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/install_globals.h"
 #include "files/file_ops.h"
 #include "files/folder_list.h"
 #include "files/paths.h"
 #include "runtime/globals.h"
-#include "wizard/install_globals.h"
 #include "wizard/wizard.h"
 
 namespace {

@@ -4,18 +4,18 @@
 
 #include "engine/checksum.h"
 #include "engine/disc_install.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "engine/stops.h"
+#include "files/translate.h"
 #include "runtime/string_sub.h"
-#include "runtime/translate.h"
 #include "wizard/disc_menu.h"
 #include "wizard/disc_switch.h"
-#include "wizard/install_globals.h"
 #include "wizard/map.h"
 #include "wizard/registry.h"
 #include "wizard/repair.h"
-#include "wizard/stg.h"
 #include "wizard/text_format.h"
 
 int scenery_install_is_running = 0;

@@ -9,19 +9,19 @@
 
 #include "engine/download.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/prefs.h"
+#include "files/translate.h"
 #include "files/xmap.h"
 #include "files/zip.h"
 #include "net/http.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
-#include "runtime/translate.h"
 #include "runtime/xtim.h"
-#include "wizard/stg.h"
 
 std::function<float()> wizard_clock = [] { return xtim.real_time; };
 dir_fetch_state_t dir_fetch_state;

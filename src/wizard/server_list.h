@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "wizard/install_globals.h"
+#include "engine/install_globals.h"
 
 // What parse_server_list found.
 enum {

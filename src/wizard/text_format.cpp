@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/install_globals.h"
+#include "engine/stg.h"
 #include "files/file_ops.h"
+#include "files/translate.h"
 #include "runtime/string_sub.h"
-#include "runtime/translate.h"
 #include "widgets/widgets.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 namespace {
 int default_space(const std::string& path, uint64_t* total, uint64_t* free_bytes) {

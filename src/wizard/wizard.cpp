@@ -10,14 +10,14 @@
 #include <cstdlib>
 
 #include "gl/colr.h"
+#include "gl/draw.h"
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "runtime/resource.h"
+#include "shell/app.h"
+#include "shell/wins.h"
 #include "textures/tex_any.h"
 #include "textures/tex_png.h"
-#include "gl/draw.h"
-#include "shell/app.h"
-#include "shell/mnw.h"
-#include "shell/wins.h"
 #include "widgets/buttons.h"
 #include "widgets/font.h"
 #include "widgets/skin.h"

@@ -5,6 +5,7 @@
 #include "engine_fixture.h"
 #include "runtime/globals.h"
 #include "shell/app.h"
+#include "wizard/questions.h"
 
 namespace {
 
@@ -288,12 +289,12 @@ TEST_F(ChooseTest, StgFieldNamesShareStorage) {
 }
 
 TEST_F(ChooseTest, QuestionsAnswerCancelWhenTheirWindowCannotOpen) {
-  select_alert_source = nullptr;
+  wiz_install_questions();
   add_file("x", {sig('c')}, sig('m'));
   EXPECT_EQ(select_alert(dest_dir_path + "x", 0), sel_cancel);
   EXPECT_EQ(choose_files(), 0);
   EXPECT_EQ(abort_alert("Stop?", "Stop", "the update.", "Continue", "the update process."), 3);
-  abort_alert_source = [](const std::string& q) { return q == "Stop?" ? 1 : 0; };
+  abort_alert_source = [](const std::string& q, auto&&...) { return q == "Stop?" ? 1 : 0; };
   EXPECT_EQ(abort_alert("Stop?", "Stop", "", "Continue", ""), 1);
 }
 

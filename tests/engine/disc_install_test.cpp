@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "engine/disc_install.h"
+#include "engine/install_globals.h"
 #include "engine/maker_fixture.h"
+#include "engine/stg.h"
 #include "files/md5.h"
 #include "files/zip.h"
 #include "runtime/globals.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 namespace {
 

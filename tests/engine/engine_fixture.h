@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/choose.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "engine/stops.h"
-#include "shell/url.h"
+#include "runtime/url.h"
 #include "support/test_servers.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
+#include "wizard/questions.h"
 
 // A signature of 32 hex digits made of one repeated digit.
 inline std::string sig(char c) { return std::string(32, c); }
@@ -42,13 +43,11 @@ class EngineTest : public ::testing::Test {
     dest_dir_path = dir + "copy/";
     temp_path = dir + "tmp/";
     go_to_URL_opener = [this](const std::string& a) { opened.push_back(a); };
-    select_alert_source = nullptr;
-    abort_alert_source = nullptr;
+    wiz_install_questions();
   }
   void TearDown() override {
     go_to_URL_opener = nullptr;
-    select_alert_source = nullptr;
-    abort_alert_source = nullptr;
+    wiz_install_questions();
     if (!HasFailure()) run_command("rm -rf '" + dir + "'");
   }
 

@@ -6,12 +6,13 @@
 #include "engine/choose.h"
 #include "engine/download.h"
 #include "engine/folders.h"
+#include "engine/install_globals.h"
 #include "engine/maker_fixture.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "files/zip.h"
 #include "scripted_transport.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
+#include "wizard/questions.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class MakerRoundTrip : public ::testing::Test {
     engine_transport = saved_transport;
     engine_transport_progress = saved_progress;
     engine_clock = saved_clock;
-    select_alert_source = nullptr;
+    wiz_install_questions();
     checksum_directory_kill();
     servers.clear();
     next = next_class();

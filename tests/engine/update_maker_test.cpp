@@ -9,13 +9,14 @@
 #include "engine/choose.h"
 #include "engine/download.h"
 #include "engine/folders.h"
+#include "engine/install_globals.h"
 #include "engine/maker_fixture.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "files/md5.h"
 #include "files/zip.h"
 #include "scripted_transport.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
+#include "wizard/questions.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class MakerUpdateTest : public MakerTest {
     net.uninstall();
     engine_clock = saved_clock;
     checksum_directory_kill();
-    select_alert_source = nullptr;
+    wiz_install_questions();
     servers.clear();
     sim_info.clear();
     next = next_class();

@@ -32,8 +32,10 @@
 #include "engine/choose.h"
 #include "engine/download.h"
 #include "engine/folders.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "files/zip.h"
 #include "net/http.h"
 #include "net/scripted_responder.h"
@@ -41,8 +43,6 @@
 #include "runtime/xtim.h"
 #include "support/maker_master.h"
 #include "support/test_servers.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
 
 namespace faults {
 

@@ -1,8 +1,8 @@
 #include <random>
 
 #include "files/folder_list.h"
-#include "shell/cmnd.h"
 #include "files_fixture.h"
+#include "runtime/cmnd.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/prefs.h"
 #include "gl/reno.h"
 #include "net/http.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "runtime/resource.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
-#include "wizard/stg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Views: sizes, titles, centring and what a view switch resets.
 #include <gtest/gtest.h>
 
-#include "runtime/globals.h"
-#include "shell/mbar.h"
-#include "shell/mnw.h"
-#include "shell/wins.h"
 #include "gl/viewport.h"
+#include "runtime/globals.h"
+#include "runtime/mnw.h"
+#include "shell/mbar.h"
+#include "shell/wins.h"
 
 namespace {
 void window(int w, int h) {

@@ -13,16 +13,17 @@
 #include "engine/choose.h"
 #include "engine/download.h"
 #include "engine/folders.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "files/zip.h"
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "support/maker_master.h"
 #include "support/test_servers.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
+#include "wizard/questions.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(WebUpdate, CopyOfV1BecomesV2WhileOneServerFailsHalfItsRequests) {
   while (!r && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(120)) r = grab_files();
   next.reset_all_streams();
   engine_clock = [] { return xtim.real_time; };
-  select_alert_source = nullptr;
+  wiz_install_questions();
   ASSERT_EQ(r, 1);
   EXPECT_EQ(stg.install_error, 0);
 

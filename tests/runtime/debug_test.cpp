@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/debug.h"
 #include "runtime/alert.h"
+#include "runtime/debug.h"
 #include "support/test_servers.h"
 
 namespace {

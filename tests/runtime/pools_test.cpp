@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/alert.h"
 #include "runtime/runloop.h"
 #include "runtime/threadpool.h"
 #include "runtime/worker_threads.h"
-#include "runtime/alert.h"
 #include "thread_test_util.h"
 
 namespace {

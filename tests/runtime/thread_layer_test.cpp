@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "gl/ogl_ext.h"
+#include "runtime/alert.h"
 #include "runtime/cmdline.h"
 #include "runtime/exce.h"
 #include "runtime/thread_layer.h"
-#include "runtime/alert.h"
 #include "shell/app.h"
 #include "thread_test_util.h"
 

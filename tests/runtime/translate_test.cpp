@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/translate.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
-#include "runtime/translate.h"
 #include "support/test_servers.h"
 
 namespace {

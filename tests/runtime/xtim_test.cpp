@@ -8,8 +8,8 @@
 
 #include "gl/colr.h"
 #include "platform/desktop.h"
+#include "runtime/mnw.h"
 #include "runtime/xtim.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/sys_alert.h"
+#include "runtime/alert.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
-#include "runtime/alert.h"
 #include "shell/app.h"
 #include "support/temp_dir.h"
 

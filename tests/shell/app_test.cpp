@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/app_path.h"
 #include "files/paths.h"
 #include "files/prefs.h"
 #include "gl/colr.h"
@@ -15,7 +16,6 @@
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "shell/app.h"
-#include "shell/app_path.h"
 #include "support/temp_dir.h"
 
 namespace {

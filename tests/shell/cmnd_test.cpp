@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/cmnd.h"
+#include "runtime/cmnd.h"
 
 TEST(CommandRegistry, Defaults) {
   cmnd_class c;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/events.h"
+#include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/app.h"
 #include "shell/event.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "shell/cmnd.h"
+#include "runtime/cmnd.h"
 #include "shell/keys.h"
 #include "shell/wins.h"
 #include "widgets/focus.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/font.h"
 

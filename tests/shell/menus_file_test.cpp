@@ -5,8 +5,8 @@
 #include <string>
 
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gl/draw.h"
-#include "runtime/globals.h"
 #include "runtime/alert.h"
+#include "runtime/globals.h"
 #include "shell/app.h"
 #include "shell/event.h"
 #include "shell/movie.h"

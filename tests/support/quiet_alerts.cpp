@@ -1,5 +1,5 @@
 // Every test program runs with the registrations the program makes at start-up (the shell's
-// alert sink and the drawn half's other hooks into the core), installed before the first test.
+// alert sink, the drawn questions and the other hooks into the core), made before the first test.
 //
 // Test programs never block on the system's modal alert: an alert that would show the system's
 // box (a fatal one in a death test, say) writes its texts to standard error instead. Tests that
@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/install_globals.h"
 #include "platform/sys_alert.h"
 #include "shell/app.h"
+#include "wizard/questions.h"
 
 namespace {
 void alert_to_stderr(const std::string& message, const std::string& explanation) {
@@ -19,7 +21,11 @@ void alert_to_stderr(const std::string& message, const std::string& explanation)
 
 class ProgramSeams : public ::testing::Environment {
  public:
-  void SetUp() override { APP_install_seams(); }
+  void SetUp() override {
+    APP_install_seams();
+    engine_install_seams();
+    wiz_install_seams();
+  }
 };
 
 const bool installed = (PLAT_set_alert_hook(alert_to_stderr),

@@ -18,16 +18,16 @@
 #include "gl/background.h"
 #include "platform/desktop.h"
 #include "platform/window.h"
+#include "runtime/cmnd.h"
+#include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/cons.h"
 #include "shell/event.h"
-#include "shell/cmnd.h"
 #include "shell/keys.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
+#include "support/private_screen.h"
 #include "support/temp_dir.h"
 #include "x11_rig.h"
-#include "support/private_screen.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "files/translate.h"
 #include "gl/draw.h"
-#include "runtime/translate.h"
-#include "shell/mnw.h"
+#include "runtime/mnw.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "files/translate.h"
 #include "gl/colr.h"
 #include "gl/ogl_ext.h"
 #include "gl/reno.h"
 #include "gl/viewport.h"
 #include "platform/window.h"
 #include "runtime/globals.h"
-#include "runtime/translate.h"
+#include "runtime/mnw.h"
 #include "shell/cons.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "textures/tex_png.h"
 #include "textures/tman.h"

@@ -8,6 +8,7 @@
 #include "shell/app.h"
 #include "shell/event.h"
 #include "shell/mbar.h"
+#include "wizard/questions.h"
 #include "x11_rig.h"
 
 namespace {
@@ -26,8 +27,7 @@ class WidgetInputTest : public ::testing::Test {
     ASSERT_FALSE(win.empty());
     shots = std::string(VELORN_BINARY_DIR) + "/widget_screens";
     std::filesystem::create_directories(shots);
-    select_alert_source = nullptr;
-    abort_alert_source = nullptr;
+    wiz_install_questions();
     app_done = 0;
   }
   void TearDown() override {

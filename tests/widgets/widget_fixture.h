@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/clipboard.h"
+#include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/mbar.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "widgets/host.h"
 #include "widgets/widgets.h"

@@ -8,21 +8,22 @@
 #include <thread>
 
 #include "engine/disc_install.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/dvd_finder.h"
+#include "files/translate.h"
 #include "platform/volumes.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
-#include "runtime/translate.h"
 #include "support/maker_master.h"
 #include "support/temp_dir.h"
 #include "wizard/demo.h"
 #include "wizard/disc_flow.h"
 #include "wizard/disc_switch.h"
 #include "wizard/eula.h"
-#include "wizard/install_globals.h"
-#include "wizard/stg.h"
+#include "wizard/questions.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
 #include "wizard/test_hooks.h"
@@ -130,7 +131,7 @@ TEST(DemoInstallQuit, OnlyCancelDeletesThePartialCopy) {
     demo_install_is_running = 1;
     demo_dest_created_by_run = true;
     std::string asked;
-    abort_alert_source = [&](const std::string& q) {
+    abort_alert_source = [&](const std::string& q, auto&&...) {
       asked = q;
       return c.answer;
     };
@@ -139,7 +140,7 @@ TEST(DemoInstallQuit, OnlyCancelDeletesThePartialCopy) {
     EXPECT_EQ(exists(dest_dir_path + "Resources/a.txt"), !c.deleted) << c.answer;
     EXPECT_EQ(demo_install_is_running, c.deleted ? 0 : 1) << c.answer;
   }
-  abort_alert_source = nullptr;
+  wiz_install_questions();
   demo_install_is_running = 0;
   sim_info.clear();
   dest_dir_path.clear();

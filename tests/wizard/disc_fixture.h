@@ -14,19 +14,20 @@
 #include "engine/checksum.h"
 #include "engine/choose.h"
 #include "engine/disc_install.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/dvd_finder.h"
+#include "files/translate.h"
 #include "platform/volumes.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
-#include "runtime/translate.h"
 #include "support/maker_master.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
-#include "wizard/install_globals.h"
+#include "wizard/questions.h"
 #include "wizard/scenery.h"
-#include "wizard/stg.h"
 #include "wizard/wizard.h"
 
 class DiscFixture : public ::testing::Test {
@@ -61,8 +62,7 @@ class DiscFixture : public ::testing::Test {
     dest_dir_path.clear();
     num_install_errors = 0;
     current_disk = 0;
-    select_alert_source = nullptr;
-    abort_alert_source = nullptr;
+    wiz_install_questions();
   }
   void TearDown() override {
     // A pass that a failed test left running must not outlive its folders.
@@ -71,8 +71,7 @@ class DiscFixture : public ::testing::Test {
     repair_is_running = 0;
     scenery_install_is_running = 0;
     PLAT_set_volume_source(nullptr);
-    select_alert_source = nullptr;
-    abort_alert_source = nullptr;
+    wiz_install_questions();
     dvd_path.clear();
     install_name = no_install_name;
     servers.clear();

@@ -37,7 +37,7 @@ struct DiscInstallPass : DiscFixture {
     }
     set_install_filter(1, 1);
     scenery_take_none();
-    abort_alert_source = [this, answer](const std::string& q) {
+    abort_alert_source = [this, answer](const std::string& q, auto&&...) {
       question = q;
       return answer;
     };

@@ -4,21 +4,21 @@
 
 #include <cstring>
 
+#include "disc_fixture.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
+#include "files/translate.h"
 #include "platform/volumes.h"
 #include "runtime/common.h"
 #include "runtime/globals.h"
-#include "runtime/translate.h"
 #include "support/maker_master.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
 #include "wizard/disc_flow.h"
 #include "wizard/disc_menu.h"
-#include "wizard/install_globals.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
-#include "wizard/stg.h"
-#include "disc_fixture.h"
 
 namespace {
 

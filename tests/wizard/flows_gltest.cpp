@@ -7,10 +7,10 @@
 #include "../widgets/gl_rig.h"
 #include "disc_fixture.h"
 #include "engine/sizes.h"
-#include "wizard/disc_flow.h"
-#include "wizard/disc_menu.h"
 #include "runtime/xtim.h"
 #include "wizard/demo.h"
+#include "wizard/disc_flow.h"
+#include "wizard/disc_menu.h"
 #include "wizard/eula.h"
 #include "wizard/wizard.h"
 
@@ -118,7 +118,7 @@ TEST_F(SelectSceneryWhileInstalling, OnlyCancelDeletesAndOnlyWhatWasWritten) {
 
   int asked = 0;
   for (int answer : {3, 0}) {
-    abort_alert_source = [&](const std::string&) {
+    abort_alert_source = [&](const std::string&, auto&&...) {
       ++asked;
       return answer;
     };
@@ -128,7 +128,7 @@ TEST_F(SelectSceneryWhileInstalling, OnlyCancelDeletesAndOnlyWhatWasWritten) {
     EXPECT_EQ(dvd_install_is_running, 1);
     EXPECT_TRUE(exists(dest_dir_path + "Resources/my notes.txt"));
   }
-  abort_alert_source = [&](const std::string&) {
+  abort_alert_source = [&](const std::string&, auto&&...) {
     ++asked;
     return 1;
   };

@@ -1,8 +1,8 @@
 // Texts measured and drawn in one of the shipped languages, as the program shows them.
 #pragma once
 
-#include "runtime/translate.h"
-#include "shell/mnw.h"
+#include "files/translate.h"
+#include "runtime/mnw.h"
 #include "widgets/font.h"
 
 // Makes `lang` the interface language (0: English, the built-in texts) and reloads the fonts,

@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "gl/ogl_ext.h"
 #include "gl/reno.h"
 #include "gl/viewport.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
+#include "runtime/mnw.h"
 #include "runtime/resource.h"
 #include "shell/cons.h"
-#include "shell/mnw.h"
 #include "shell/wins.h"
 #include "textures/tex_bind.h"
 #include "textures/tman.h"
-#include "wizard/install_globals.h"
 #include "wizard/map.h"
-#include "wizard/stg.h"
 
 namespace {
 

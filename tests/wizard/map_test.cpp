@@ -118,8 +118,8 @@ TEST_F(MapMouse, ReleaseAndHoverChangeNothing) {
 
 }  // namespace
 
-#include "runtime/translate.h"
-#include "shell/mnw.h"
+#include "files/translate.h"
+#include "runtime/mnw.h"
 #include "widgets/font.h"
 #include "wizard/language_fixture.h"
 #include "wizard/text_format.h"

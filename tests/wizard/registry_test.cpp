@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 
+#include "engine/install_globals.h"
+#include "engine/stg.h"
 #include "runtime/cmdline.h"
 #include "support/temp_dir.h"
 #include "wizard/entry.h"
-#include "wizard/install_globals.h"
 #include "wizard/registry.h"
-#include "wizard/stg.h"
 #include "wizard/wizard.h"
 
 namespace {

@@ -114,7 +114,7 @@ TEST_F(RepairFlow, FailedFileAsksAndStopEndsTheRepairWithErrors) {
   unlink((copy + "Weapons/missile.wpn").c_str());
   write_text_file(disc + "/Velorn 10/Weapons/missile.wpn.zip", "not an archive");
   std::vector<std::string> questions;
-  abort_alert_source = [&questions](const std::string& q) {
+  abort_alert_source = [&questions](const std::string& q, auto&&...) {
     questions.push_back(q);
     return 1;  // Stop
   };
@@ -138,7 +138,7 @@ TEST_F(RepairFlow, ContinueAfterAFailedFileRepairsTheRest) {
   unlink((copy + "Weapons/missile.wpn").c_str());
   unlink((copy + "Airfoils/naca 0012.afl").c_str());
   write_text_file(disc + "/Velorn 10/Airfoils/naca 0012.afl.zip", "not an archive");
-  abort_alert_source = [](const std::string&) { return 0; };  // Continue
+  abort_alert_source = [](const std::string&, auto&&...) { return 0; };  // Continue
   wizard_screen s = scan_and_repair();
   EXPECT_EQ(found, 2);
   EXPECT_EQ(s.next_screen, dvd_done_repair);

@@ -1,7 +1,7 @@
 // Texts and settings of the screens that need no window: the install summary and the proxy port.
 #include <gtest/gtest.h>
 
-#include "runtime/translate.h"
+#include "files/translate.h"
 #include "wizard/wizard.h"
 
 TEST(InstallSummary, TimeLeftRateAndServers) {
@@ -38,17 +38,17 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 }
 
 #include "../engine/scripted_transport.h"
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
+#include "engine/stg.h"
 #include "files/prefs.h"
-#include "support/temp_dir.h"
+#include "runtime/mnw.h"
 #include "runtime/resource.h"
-#include "shell/mnw.h"
+#include "support/temp_dir.h"
 #include "widgets/font.h"
 #include "wizard/language_fixture.h"
-#include "wizard/install_globals.h"
 #include "wizard/server_list.h"
-#include "wizard/stg.h"
 
 namespace {
 

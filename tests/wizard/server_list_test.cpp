@@ -3,17 +3,17 @@
 
 #include "../engine/scripted_transport.h"
 #include "engine/install_set.h"
+#include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/prefs.h"
 #include "files/zip.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
+#include "runtime/url.h"
 #include "runtime/xtim.h"
 #include "shell/app.h"
-#include "shell/url.h"
 #include "support/temp_dir.h"
 #include "wizard/server_list.h"
-#include "wizard/stg.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/translate.h"
+#include "files/translate.h"
 #include "wizard/text_format.h"
 
 TEST(SizeString, UnitBoundaries) {

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/stg.h"
 #include "engine/stops.h"
+#include "files/translate.h"
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
-#include "runtime/translate.h"
+#include "runtime/url.h"
 #include "shell/app.h"
-#include "shell/url.h"
 #include "support/test_servers.h"
-#include "wizard/stg.h"
 #include "wizard/eula.h"
 #include "wizard/text_format.h"
 

@@ -1,6 +1,6 @@
 // Opening a web page: the desktop's opener (xdg-open) started through fork/exec with the whole
 // address as its one argument (no shell, no length limit), and not waited for.
-#include "shell/url.h"
+#include "runtime/url.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // Where the running application lives: the bundle found through /proc/self/exe.
-#include "shell/app_path.h"
+#include "files/app_path.h"
 
 #include "files/paths.h"
 #include "platform/os_folders.h"

@@ -1,16 +1,13 @@
-// The shell's mouse-and-interface record: what the event pass and the clock learn about the mouse,
-// the keys and the interface language, read by the widgets, the menus and the wizard.
-// Main thread only.
+// The mouse-and-interface record: what the shell's event pass and the clock learn about the
+// mouse, the keys and the interface language, read by the widgets, the menus and the wizard, and
+// kept in the display preferences. Main thread only.
 #pragma once
 
-struct mnw_class {
+struct mnw_fields {
   // The interface language index: 0 English, 1 French, 2 German, 3 Russian, 4 Italian,
-  // 5 Spanish once start-up has settled it (-1 while undecided). Both names are the same int:
-  // the preferences file knows it as lang_index.
-  union {
-    int language = 0;
-    int lang_index;
-  };
+  // 5 Spanish once start-up has settled it (-1 while undecided). The preferences file knows it
+  // as lang_index (a second name for the same int, below).
+  int language = 0;
 
   // The mouse in view units relative to the current view's origin, y upwards.
   float mouse_x = 0, mouse_y = 0;
@@ -24,11 +21,9 @@ struct mnw_class {
   // Where the last press the menus (or a choice list) took happened, in view units.
   float down_x = 0, down_y = 0;
   // When the button last went down, in seconds of the clock's elapsed real time. The clock
-  // writes it on every press (as press_time) and the menus when they take a click.
-  union {
-    float down_time = 0;
-    float press_time;
-  };
+  // writes it on every press (as press_time, a second name below) and the menus when they
+  // take a click.
+  float down_time = 0;
 
   int button_held = 0;   // from a press to the next release; cleared by every view switch
   int held_quarter = 0;  // held, and more than 0.25 s since the press
@@ -41,5 +36,18 @@ struct mnw_class {
 
   int keylist_up = 1;   // "_keylist_up" in the preferences file
   int prefs_found = 0;  // "_prefs_found": 1 once display preferences were written
+};
+// The record with the second names of its paired fields (references to the first names; a copy's
+// references name the copy's own fields).
+struct mnw_class : mnw_fields {
+  int& lang_index = language;
+  float& press_time = down_time;
+
+  mnw_class() = default;
+  mnw_class(const mnw_class& other) : mnw_fields(other) {}
+  mnw_class& operator=(const mnw_class& other) {
+    mnw_fields::operator=(other);
+    return *this;
+  }
 };
 extern mnw_class mnw;

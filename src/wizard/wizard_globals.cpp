@@ -1,20 +1,5 @@
-// Definitions of the globals the wizard shares with the install-set engine.
-#include "wizard/install_globals.h"
-
-#include "engine/download.h"
-#include "engine/install_set.h"
-#include "runtime/common.h"
-#include "runtime/translate.h"
-
-std::vector<server_t> servers;
-std::string dest_dir_path;
-std::string temp_path;
-std::string install_name = no_install_name;
-std::string crnt_file_name;
-
-std::vector<file_history_struct> sim_info;
-next_class next;
-
+// Definitions of the wizard's own globals: its steps and the state its flows share.
+#include "files/translate.h"
 #include "wizard/wizard.h"
 
 std::vector<std::string> step_names;

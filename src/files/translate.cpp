@@ -1,5 +1,5 @@
 // Languages, translation files and the lookup of translated texts.
-#include "runtime/translate.h"
+#include "files/translate.h"
 
 #include <stdlib.h>
 
@@ -11,7 +11,6 @@
 #include "runtime/globals.h"
 #include "runtime/str_utils.h"
 #include "runtime/string_sub.h"
-#include "widgets/widgets.h"
 
 const lang_info_t kLangInfo[6] = {
     {"|English", "English/", nullptr, "en", 1},
@@ -28,6 +27,10 @@ int plural_mode = 1;
 int has_translation = 0;
 int log_missing = 0;
 std::set<std::string> logged;
+
+std::function<void(const std::string& label, std::string* left, std::string* right,
+                   std::string* help)>
+    UTL_label_parts_source;
 
 namespace {
 
@@ -98,11 +101,14 @@ void take_entry(const std::string& raw, int table) {
 
   if (!utf8_well_formed(raw)) xer << lead << raw << "' contains invalid UTF8 characters.\n";
 
-  std::string kl, kr, kh, vl, vr, vh;
-  BTN_expand_label(key, &kl, &kr, &kh);
-  BTN_expand_label(value, &vl, &vr, &vh);
-  if ((!kl.empty() && vl.empty()) || (!kr.empty() && vr.empty()) || (!kh.empty() && vh.empty()))
-    xer << lead << raw << "' does not have its help tips correctly formatted.\n";
+  if (UTL_label_parts_source) {
+    std::string kl, kr, kh, vl, vr, vh;
+    UTL_label_parts_source(key, &kl, &kr, &kh);
+    UTL_label_parts_source(value, &vl, &vr, &vh);
+    if ((!kl.empty() && vl.empty()) || (!kr.empty() && vr.empty()) ||
+        (!kh.empty() && vh.empty()))
+      xer << lead << raw << "' does not have its help tips correctly formatted.\n";
+  }
 
   if (UTL_count_leading(key) != UTL_count_leading(value))
     xer << lead << raw << "' does not have the same leading spaces.\n";

@@ -1,5 +1,5 @@
 // The command registry and its default commands.
-#include "shell/cmnd.h"
+#include "runtime/cmnd.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,21 +1,22 @@
-// The engine's two modal questions: the modified-file question (sub-window 996) and the abort
-// question (sub-window 997). Each opens its sub-window and runs its own loop over the shell's
+// The engine's two modal questions as the program draws them: the modified-file question
+// (sub-window 996) and the abort question (sub-window 997), installed into the engine's answer
+// sources by wiz_install_questions. Each opens its sub-window and runs its own loop over the shell's
 // event pass until a button answers or another window takes over; no key answers them. Closing
 // the program's window (the finish flag is set) also ends a question, as a cancel: the main loop
 // could not end while a question keeps running its own.
 #include <string>
 
+#include "wizard/questions.h"
+
 #include "engine/choose.h"
+#include "engine/maker.h"
 #include "engine/stops.h"
+#include "files/translate.h"
 #include "gl/draw.h"
-#include "runtime/translate.h"
 #include "shell/app.h"
 #include "shell/event.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"
-
-std::function<int(const std::string& path, int gone)> select_alert_source;
-std::function<int(const std::string& question)> abort_alert_source;
 
 namespace {
 
@@ -29,9 +30,7 @@ int answer(int a) {
 
 }  // namespace
 
-int select_alert(std::string path, int gone) {
-  if (select_alert_source) return select_alert_source(path, gone);
-
+int wiz_select_question(const std::string& path, int gone) {
   wins.start_win(win_select);
   if (wins.win_now != win_select) return sel_cancel;
   for (;;) {
@@ -66,9 +65,8 @@ int select_alert(std::string path, int gone) {
   }
 }
 
-int abort_alert(std::string q, std::string a1, std::string n1, std::string a2, std::string n2) {
-  if (abort_alert_source) return abort_alert_source(q);
-
+int wiz_abort_question(const std::string& q, const std::string& a1, const std::string& n1,
+                       const std::string& a2, const std::string& n2) {
   wins.start_win(win_abort);
   if (wins.win_now != win_abort) return 3;
   for (;;) {
@@ -83,4 +81,22 @@ int abort_alert(std::string q, std::string a1, std::string n1, std::string a2, s
     if (wins.win_now != win_abort) return 3;
     if (app_done) return answer(3);
   }
+}
+
+void wiz_install_seams() {
+  wiz_install_questions();
+  // The maker's progress as a strip along the bottom of the window; "q" stops it.
+  maker_progress_sink = [](const std::string& line1, const std::string& line2) {
+    OGL_fillrect(0, 1.0f, 0, 0, 1024, 30);
+    OGL_string(52, 10, 17, line1, 9999, charset_t(0), just_t(0));
+    OGL_string(52, 10, 7, line2, 9999, charset_t(0), just_t(0));
+    OGL_sbuff();
+  };
+  // The program has one window, so its events are the first window's.
+  maker_key_source = RUVIDI_take_key_event;
+}
+
+void wiz_install_questions() {
+  select_alert_source = wiz_select_question;
+  abort_alert_source = wiz_abort_question;
 }

@@ -5,6 +5,7 @@
 // Everything here runs on the main thread; the tables are written only by load and clear.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,13 @@ std::string UTL_lang_get_button(int lang);
 // the user's preferred languages (the LANGUAGE list, then the messages locale from LC_ALL,
 // LC_MESSAGES or LANG) whose first two bytes are a code; -1 when nothing matches.
 int UTL_get_default_language();
+
+// How the widgets split a label into its left and right texts and its help tip; the shell
+// installs the widgets' rule at start-up. The loader checks with it that a translation keeps the
+// parts of its English text; empty, that check is skipped.
+extern std::function<void(const std::string& label, std::string* left, std::string* right,
+                          std::string* help)>
+    UTL_label_parts_source;
 
 // Loads the translation file of language 1..5, logging every faulty entry; a missing file or a
 // bad header is logged and leaves the program in English.
