@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (all labels) under one Xvfb started here.
+# Checks the layer order of the includes, builds everything and runs every test (all labels)
+# under one Xvfb started here.
 # Anything started here is stopped by PID on the way out. Exit status is non-zero on any failure.
 #   BUILD_DIR   build folder (default: build)
 #   CTEST_ARGS  extra arguments for ctest (e.g. "-L unit")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+
+# Calls go down the layers: an include against the layer order fails before anything builds.
+bash scripts/check_layers.sh
 
 BUILD=${BUILD_DIR:-build}
 JOBS=$(nproc)
