@@ -3,6 +3,7 @@
 // on the way; and the ways it is stopped: by the user, and by a termination signal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include <signal.h>
@@ -233,8 +234,9 @@ TEST(WebUpdateE2E, TooLittleDiskSpaceKeepsContinueDisabled) {
 
 TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   Rig r("quit");
-  // A slow server, so that the install lasts.
-  ASSERT_TRUE(r.publish({"mirror-a.test"}, "limit_rate 150k;\n", 6));
+  // A slow server and enough to fetch, so that the install outlasts every step below on a
+  // loaded machine.
+  ASSERT_TRUE(r.publish({"mirror-a.test"}, "limit_rate 150k;\n", 12));
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
   click_continue(r);
