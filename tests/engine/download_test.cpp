@@ -637,3 +637,32 @@ TEST_F(DownloadTest, DiskSpaceCountsTheLargestArchivesInFlightOnePerStream) {
     EXPECT_FLOAT_EQ(disk_kb_needed(), 700 + c.peak);
   }
 }
+
+// What the web update fetches before the install goes where the loop's downloads go once the
+// copy exists; a copy that is not made yet uses the temporary folder, and one that cannot take
+// the download folder is named before anything is fetched.
+TEST_F(DownloadTest, FetchesBeforeTheInstallLandInTheCopyWhenItExists) {
+  int e = -1;
+  const std::string in_copy = download_fetch_folder(&e);
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(in_copy, download_folder());
+  EXPECT_EQ(in_copy.rfind(dest_dir_path + ".velorn-download-", 0), 0u) << in_copy;
+
+  const std::string existing = dest_dir_path;
+  dest_dir_path = dir + "not made yet/";
+  EXPECT_EQ(download_fetch_folder(&e), temp_path);
+  EXPECT_EQ(e, 0);
+
+  dest_dir_path = existing;
+  download_folder_close();
+  if (geteuid() != 0) {
+    chmod(dest_dir_path.c_str(), 0555);
+    EXPECT_EQ(download_fetch_folder(&e), "");
+    chmod(dest_dir_path.c_str(), 0755);
+    EXPECT_EQ(e, EACCES);
+    const std::string text = download_folder_problem(e);
+    EXPECT_NE(text.find("cannot write into this copy"), std::string::npos) << text;
+    EXPECT_NE(text.find(dest_dir_path), std::string::npos) << text;
+  }
+  download_folder_close();
+}

@@ -230,6 +230,32 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
   }
 }
 
+// The program's temporary folder is a 256 kB RAM disk (a tmpfs mounted in a mount namespace of
+// the program's own, which needs no root through a user namespace): release two's 4 MB file
+// arrives all the same, since downloads land in the copy, and when the program has ended
+// neither the copy nor the temporary folder holds anything of the run.
+TEST(UpdateFaultsE2E, ASmallTemporaryFolderDoesNotStopTheUpdate) {
+  if (run_command("unshare -rm true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "this system mounts no tmpfs without root (no user namespaces)";
+  FaultRig r("small-tmp");
+  ASSERT_TRUE(r.publish_sets());
+  ASSERT_GE(faults::file_bytes(r.master + "/" + faults::kBigFile), 4000000LL);
+  const std::string left = r.dir + "/tmp-after-exit.txt", size = r.dir + "/tmp-size.txt";
+  r.launcher = {"unshare", "-rm", "sh", "-c",
+                "mount -t tmpfs -o size=256k velorn-small-tmp \"$TMPDIR\" || exit 97\n"
+                "df -k --output=size \"$TMPDIR\" | tail -1 > " + q(size) + "\n"
+                "\"$@\"\nrc=$?\nls -A \"$TMPDIR\" > " + q(left) + "\nexit $rc",
+                "sh"};
+  r.run_to_the_end("faults-small-tmp");
+  EXPECT_EQ(std::atoi(read_text_file(size).c_str()), 256);
+  EXPECT_EQ(access(left.c_str(), F_OK), 0) << "the launcher did not list the temporary folder";
+  EXPECT_EQ(read_text_file(left), "") << "left in the temporary folder";
+  // An empty folder is no file of the tree that differences_from compares.
+  std::string top;
+  run_command("ls -A " + q(r.copy) + " | grep -c '^\\.velorn-download-'", &top);
+  EXPECT_EQ(std::atoi(top.c_str()), 0) << "a download folder stayed in the copy";
+}
+
 // Peers in the way of one file's download (the other requests get through to nginx): a proxy
 // that asks for credentials, a server whose reply head never ends, a server that closes right
 // after the head. The program keeps running, the file is tried again only after its server's
