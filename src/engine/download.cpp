@@ -103,8 +103,8 @@ int move_into_place(const std::string& src, const std::string& dst, bool* moved)
 // ever. So it ends the loop the way a failed extraction does: a warning alert naming the disk's
 // error, `install_error` set (the finish screen reports the problem), and the part that was
 // written removed to give its space back (another stream failing the same way in the same step
-// is only logged). The copy's files are untouched: downloads go to the download folder. Returns false
-// when the failure was not the local file's.
+// is only logged). The copy's files are untouched: downloads go to the download folder. Returns
+// false when the failure was not the local file's.
 bool local_download_failed(int stream, const std::string& temp, const std::string& dest) {
   const int e = engine_transport_local_error ? engine_transport_local_error(stream) : 0;
   if (e == 0) return false;
