@@ -22,6 +22,7 @@ enum {
   err_exe_no_mz = 20013,        // executable to patch does not begin with "MZ"
   err_exe_no_pe = 20014,        // no "PE" signature where the executable header points
   err_link_refused = 20015,     // a path leads through a link that the update does not follow
+                                // (no table row: the engine's link_refused_text names the path)
 };
 
 // Negative statuses of the file manager that some callers still report.
