@@ -163,6 +163,61 @@ TEST(WebUpdateE2E, OneServerFailingHalfItsRequestsStillGivesReleaseTwo) {
   EXPECT_GT(count_requests(r, "\" 500 "), 0);
 }
 
+// A copy as users keep them: the terrain folder moved to another place behind a link, and an
+// aircraft folder in other letter case than the set's (carried over from a case-blind disk).
+// Read through the link and the case repair, the copy ends as release two; the files behind the
+// link are exactly the release's; no folder in the set's case appears beside the user's.
+TEST(WebUpdateE2E, CopyWithAFolderLinkAndAFolderOfOtherCaseBecomesReleaseTwo) {
+  Rig r("links");
+  ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"}));
+  const std::string moved = r.dir + "/other disk/";
+  ASSERT_EQ(run_command("mkdir -p " + q(moved) + " && mv " + q(r.copy + "Resources/terrain") + " " +
+                        q(moved) + " && ln -s " + q(moved + "terrain") + " " +
+                        q(r.copy + "Resources/terrain") + " && mv " +
+                        q(r.copy + "Aircraft/General Aviation") + " " +
+                        q(r.copy + "Aircraft/general aviation")),
+            0);
+  ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"})) << read_text_file(r.log);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Check Disk Space", 90)) << read_text_file(r.log);
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
+  answer_replace(r);
+  ASSERT_TRUE(r.wait_log("Finish: I have finished updating", 120)) << read_text_file(r.log);
+  EXPECT_FALSE(file_has(r.log, "Unpacking failed")) << read_text_file(r.log);
+
+  // The copy as the simulator reads it: through the link, in the disk's case.
+  std::map<std::string, tree_entry> got;
+  for (const auto& e : snapshot_tree(r.copy)) {
+    std::string p = e.first;
+    if (p == "Resources/terrain") {
+      EXPECT_TRUE(e.second.link);  // still the user's link
+      continue;
+    }
+    if (p.rfind("Aircraft/general aviation/", 0) == 0)
+      p = "Aircraft/General Aviation/" + p.substr(26);
+    got[p] = e.second;
+  }
+  for (const auto& e : snapshot_tree(moved)) got["Resources/" + e.first] = e.second;
+  const auto want = snapshot_tree(r.master);
+  for (const auto& w : want) {
+    if (w.first.rfind("Output/", 0) == 0) continue;
+    auto g = got.find(w.first);
+    if (g == got.end())
+      ADD_FAILURE() << "missing in the copy: " << w.first;
+    else
+      EXPECT_TRUE(g->second.bytes == w.second.bytes) << "differs: " << w.first;
+  }
+  for (const auto& g : got)
+    if (g.first.rfind("Output/", 0) != 0)
+      EXPECT_TRUE(want.count(g.first)) << "left over or written elsewhere: " << g.first;
+  // Nothing beside the moved folder, and no second folder in the set's case.
+  EXPECT_EQ(run_command("test \"$(ls -A " + q(moved) + ")\" = terrain"), 0);
+  EXPECT_FALSE(file_exists_in(r.copy, "Aircraft/General Aviation"));
+  EXPECT_TRUE(file_exists_in(r.copy, "Aircraft/general aviation/Cirrus/c_vision.acf"));
+}
+
 TEST(WebUpdateE2E, LookupServerDownBacksOffAndSaysSo) {
   Rig r("lookup-down");
   ASSERT_TRUE(r.publish({"mirror-a.test"}));
