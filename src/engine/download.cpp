@@ -7,15 +7,24 @@
 
 #include <minizip/unzip.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/folders.h"
 #include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/stg.h"
+#include "files/extract_dest.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
@@ -25,8 +34,11 @@
 #include "files/zip.h"
 #include "net/http.h"
 #include "net/net_clock.h"
+#include "files/translate.h"
+#include "platform/os_folders.h"
 #include "runtime/alert.h"
 #include "runtime/globals.h"
+#include "runtime/string_sub.h"
 #include "runtime/xtim.h"
 
 // By default the loop downloads with the program's HTTP client.
@@ -75,15 +87,31 @@ float stream_fraction(int stream) {
   return float(received * 100 / length) * 0.01f;
 }
 
+// The copy that holds `dst` (dest_dir_path), or "" for a path outside it.
+std::string copy_of(const std::string& dst) {
+  return !dest_dir_path.empty() && dst.compare(0, dest_dir_path.size(), dest_dir_path) == 0
+             ? dest_dir_path
+             : std::string();
+}
+
 // Puts the downloaded file at `dst`. The source is deleted right after, so on one file system a
 // rename gives the very result of copying (a new file at dst with the source's bytes and
 // permissions, put there by a rename) without writing every byte a second time; for a large file
-// that second write cost as much as the download. Anything a rename cannot do (another file
-// system, a folder in the way) is left to copy_file, which reports it as before.
-// *moved tells whether the source is gone already.
+// that second write cost as much as the download. The download folder sits at the top of the
+// copy, so the rename mostly stays on one file system; what a rename cannot do (a folder in the
+// way, a folder the user moved to another disk behind a link) is done by copying. Inside the copy
+// the way to `dst` follows the links rule that unpacking follows (set_publishes_path), and a copy
+// replaces the old file only once complete. *moved tells whether the source is gone already.
 int move_into_place(const std::string& src, const std::string& dst, bool* moved) {
   std::string from = src, to = dst;
   set_path_to_full(from);
+  const std::string copy = copy_of(dst);
+  if (!copy.empty()) {
+    extract_dest_class place;
+    int e = place.open(copy, copy, set_publishes_path);
+    if (e == 0) e = place.place_file(from, dst.substr(copy.size()), moved);
+    return e;
+  }
   set_path_to_full(to);
   *moved = std::rename(from.c_str(), to.c_str()) == 0;
   return *moved ? 0 : copy_file(src, dst);
@@ -94,8 +122,8 @@ int move_into_place(const std::string& src, const std::string& dst, bool* moved)
 // ever. So it ends the loop the way a failed extraction does: a warning alert naming the disk's
 // error, `install_error` set (the finish screen reports the problem), and the part that was
 // written removed to give its space back (another stream failing the same way in the same step
-// is only logged). The copy is untouched: downloads go to the temporary folder. Returns false
-// when the failure was not the local file's.
+// is only logged). The copy's files are untouched: downloads go to the download folder. Returns
+// false when the failure was not the local file's.
 bool local_download_failed(int stream, const std::string& temp, const std::string& dest) {
   const int e = engine_transport_local_error ? engine_transport_local_error(stream) : 0;
   if (e == 0) return false;
@@ -115,6 +143,31 @@ bool local_download_failed(int stream, const std::string& temp, const std::strin
 }
 
 }  // namespace
+
+bool set_publishes_path(const std::string& rel) {
+  // Links are rare on the way to a file, so a plain scan is cheap, and nothing can go stale.
+  for (const file_history_struct& h : sim_info)
+    for (const file_version_struct& v : h)
+      if (v.path.size() == rel.size() && strncasecmp(v.path.c_str(), rel.c_str(), rel.size()) == 0)
+        return true;
+  return false;
+}
+
+std::string link_refused_text(const std::string& path) {
+  return UTL_string_sub(UTL_translate_string("%1:path% leads out of the copy through the link "
+                                             "%2:link%, which the update does not write "
+                                             "through. The update stopped."),
+                        path, extract_dest_class::refused_link());
+}
+
+int delete_copy_file(const std::string& path) {
+  const std::string copy = copy_of(path);
+  if (copy.empty()) return delete_file(path);
+  extract_dest_class place;
+  int e = place.open(copy, copy, set_publishes_path);
+  if (e == 0) e = place.remove(path.substr(copy.size()));
+  return e;
+}
 
 int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::string* stray) {
   unzFile zf = unzOpen64(zip_path.c_str());
@@ -137,7 +190,110 @@ int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::st
 }
 
 std::string download_temp_file(int i, const std::string& x) {
-  return temp_path + std::to_string(i) + x;
+  const std::string& folder = download_folder();
+  return folder.empty() ? std::string() : folder + std::to_string(i) + x;
+}
+
+// ---------------------------------------------------------------- the download folder
+
+namespace {
+
+const char kFolderPrefix[] = ".velorn-download-";
+const char kCannotWrite[] =
+    "The installer cannot write into this copy of Velorn, so it cannot download anything into it.";
+
+std::string g_folder;       // the open download folder, ending in "/"
+std::string g_folder_copy;  // the copy that holds it
+int g_last_open_error = 0;  // logged once, not on every frame that asks again
+
+void close_at_exit() { download_folder_close(); }
+
+// The process id in the name of a download folder; 0 for any other name.
+long folder_owner(const char* name) {
+  const size_t n = sizeof kFolderPrefix - 1;
+  if (std::strncmp(name, kFolderPrefix, n) != 0) return 0;
+  const char* p = name + n;
+  const char* digits = p;
+  long pid = 0;
+  while (*p >= '0' && *p <= '9' && pid < 100000000) pid = pid * 10 + (*p++ - '0');
+  if (p == digits || *p != '\\' || std::strlen(p + 1) != 6) return 0;
+  return pid;
+}
+
+}  // namespace
+
+int download_folder_remove_leftovers(const std::string& copy) {
+  DIR* d = ::opendir(copy.c_str());
+  if (!d) return 0;
+  std::vector<std::string> gone;
+  const long self = (long)getpid();
+  while (dirent* e = ::readdir(d)) {
+    const long pid = folder_owner(e->d_name);
+    // A folder of this process, or of one that still runs, may be in use right now.
+    if (pid == 0 || pid == self || ::kill((pid_t)pid, 0) == 0 || errno == EPERM) continue;
+    gone.push_back(e->d_name);
+  }
+  ::closedir(d);
+  int removed = 0;
+  for (const std::string& name : gone) {
+    struct stat st;
+    const std::string path = copy + name;
+    // Only a real folder: a link of that name is not followed into somewhere else.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (platform_remove_tree(path) == 0) ++removed;
+  }
+  return removed;
+}
+
+int download_folder_open() {
+  if (!g_folder.empty() && g_folder_copy == dest_dir_path) return 0;
+  download_folder_close();
+  if (dest_dir_path.empty()) return ENOENT;
+  const int swept = download_folder_remove_leftovers(dest_dir_path);
+  if (swept) xer << "Removed " << swept << " download folder(s) of an earlier run.\n";
+  const std::string templ =
+      dest_dir_path + kFolderPrefix + std::to_string((long)getpid()) + "\\XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) {  // mkdtemp makes it 0700
+    const int e = errno;
+    if (e != g_last_open_error)
+      xer << "Cannot make the download folder in " << dest_dir_path << " (" << error_str(e)
+          << ").\n";
+    g_last_open_error = e;
+    return e;
+  }
+  g_last_open_error = 0;
+  g_folder = std::string(buf.data()) + "/";
+  g_folder_copy = dest_dir_path;
+  static const bool hooked = std::atexit(close_at_exit) == 0;
+  (void)hooked;
+  return 0;
+}
+
+const std::string& download_folder() { return g_folder; }
+
+void download_folder_close() {
+  if (g_folder.empty()) return;
+  platform_remove_tree(g_folder.substr(0, g_folder.size() - 1));
+  g_folder.clear();
+  g_folder_copy.clear();
+}
+
+std::string download_fetch_folder(int* err) {
+  if (err) *err = 0;
+  if (dest_dir_path.empty() || !dir_exists(dest_dir_path)) return temp_path;
+  const int e = download_folder_open();
+  if (e != 0) {
+    if (err) *err = e;
+    return std::string();
+  }
+  return g_folder;
+}
+
+std::string download_folder_problem(int e) {
+  return UTL_translate_string(kCannotWrite) + "\n\n" + UTL_translate_string("Error: ") +
+         error_str(e) + "\n" + UTL_translate_string("Install Location: ") + dest_dir_path;
 }
 
 void next_class::reset_all_streams() {
@@ -148,7 +304,7 @@ void next_class::reset_all_streams() {
     for (int i = 0; i < int(streams.size()); ++i) engine_transport_drop(i + first_download_stream);
   // Only the streams' own temporary files go: the copy itself is never touched here.
   const int n = int(sim_info.size());
-  if (!temp_path.empty())
+  if (!download_folder().empty())
     for (int i = 0; i < int(streams.size()); ++i)
       if (streams[i].file < n) delete_file(download_temp_file(i, suffix_for_file(streams[i].file)));
   next_file = 0;
@@ -164,26 +320,24 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
   std::string folder;
   get_path_with_path(folder, dst);
   // The archive lands in the file's own folder, but a link it carries may point anywhere inside
-  // the copy (a library shared between folders), so the copy is what confines it.
-  const std::string confine =
-      !dest_dir_path.empty() && dst.compare(0, dest_dir_path.size(), dest_dir_path) == 0
-          ? dest_dir_path
-          : std::string();
+  // the copy (a library shared between folders), so the copy is what confines it; the user's
+  // links in the copy are followed on the way.
+  const std::string confine = copy_of(dst);
   int e;
   bool moved = false;
   if (ends_with(src, ".7z"))
-    e = p7z_to_file(src, folder, nullptr, 0, confine);
+    e = p7z_to_file(src, folder, nullptr, 0, confine, set_publishes_path);
   else if (ends_with(src, ".zip")) {
     std::string stray;
     e = zip_holds_only(src, dst.substr(folder.size()), &stray);
     if (e != 0)
       xer << "The archive for " << dst << " also holds \"" << stray << "\"; nothing unpacked.\n";
     else
-      e = zip_to_file(src, folder, nullptr, 0, confine);
+      e = zip_to_file(src, folder, nullptr, 0, confine, set_publishes_path);
   } else
     e = move_into_place(src, dst, &moved);
 
-  std::string why = error_str(e);
+  std::string why = e == err_link_refused ? link_refused_text(dst) : error_str(e);
   if (e == 0 && sig_want.size() == 32) {
     // What was unpacked must be what the set published; anything else is a failed install.
     std::string got = sig_none;
@@ -217,6 +371,18 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
 
 int grab_files() {
   const int n = int(sim_info.size());
+  // Nothing is downloaded into a copy that cannot take the download folder (a read-only one):
+  // the loop stops before its first request and says why.
+  if (const int e = download_folder_open()) {
+    if (!stg.install_error) {
+      stg.install_error = 1;
+      RUVIDI_alert(0, UTL_translate_string(kCannotWrite),
+                   UTL_translate_string("Error: ") + error_str(e),
+                   UTL_translate_string("Install Location: ") + dest_dir_path, "", t_warning,
+                   __FILE__, __LINE__);
+    }
+    return 1;
+  }
   const float now = engine_clock();
   next.kb_in_flight = 0;
   for (next_class::stream_info& s : next.streams) s.kb_current = 0;
@@ -260,12 +426,21 @@ int grab_files() {
       finished = true;
     } else if (v.delete_it) {
       stg.file_action = 0;
-      const int e = delete_file(dest);
+      const int e = delete_copy_file(dest);
       if (stg.log_actions)
         xer << "now we want to nuke a file: DELETING  file " << dest << ", with result=" << e
             << ".\n";
       note_deleted_folders(dest, deleted_files);
-      if (show_del_err(e))
+      if (e == err_link_refused) {
+        // Nothing below a link of the set is the copy's to delete; the update stops as for a
+        // file that cannot be put in place.
+        const std::string why = link_refused_text(dest);
+        xer << "Deleting refused: " << dest << " (" << why << ").\n";
+        xer.flush();
+        stg.install_error = 1;
+        RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
+                     UTL_translate_string("Error: ") + why, dest, "", t_warning, __FILE__, __LINE__);
+      } else if (show_del_err(e))
         RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
                      error_str(e), dest, "", t_fatal, __FILE__, __LINE__);
       finished = true;
@@ -303,7 +478,11 @@ int grab_files() {
   }
 
   for (const next_class::stream_info& s : next.streams)
-    if (s.file < n) return stg.install_error;
+    if (s.file < n) {
+      if (stg.install_error) download_folder_close();
+      return stg.install_error;
+    }
   remove_emptied_folders(deleted_files);
+  download_folder_close();
   return 1;
 }

@@ -167,10 +167,12 @@ int app_settle_language(int language, const std::vector<int>& available, int* as
 void RUVIDI_init(int argc, char** argv) {
   APP_install_seams();
 
-  // 1, 2: debug support, developer log, a clean event queue.
+  // 1, 2: debug support, developer log, a clean event queue; from here on a termination
+  // signal is only recorded, and the event pass acts on it.
   UTL_debug_init();
   velorn_log_start();
   PLAT_events_discard();
+  PLAT_catch_stop_signals();
 
   // 3, 4: where the application lives; its folder becomes the working folder.
   RUVIDI_set_app_path(&app_path, 0);
