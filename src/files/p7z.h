@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct extract_check;
+
 // Decoder statuses that extraction failures pass through (the 7z decoder's own numbering).
 enum { SZ_ERROR_DATA = 1, SZ_ERROR_MEM = 2, SZ_ERROR_CRC = 3, SZ_ERROR_UNSUPPORTED = 4 };
 
@@ -28,13 +30,16 @@ int SzFileSeekImp(p7z_file_stream* s, uint64_t position);
 // ".." component, or lead through a link out of the destination give EINVAL; an existing file
 // is replaced only when its new contents were completely written, and keeps its permission bits.
 // With `confine_folder` given (a folder holding `dest_folder`, such as the whole copy), writes
-// may reach anywhere inside it instead of only inside the destination.
+// may reach anywhere inside it instead of only inside the destination. With `check` given, no
+// file is put in place unless its bytes have the check's signature (extract_dest.h): a copy
+// that differs gives EBADMSG and leaves the old file.
 // Result: 0; a system error number (archive not readable, file not creatable); 20001 not a
 // readable 7z archive; 20004 a short write; SZ_ERROR_DATA/MEM/CRC/UNSUPPORTED when decoding
 // fails. Files written before a failure stay. Any thread; no state between calls.
 int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first,
-                const std::string& confine_folder = std::string());
+                const std::string& confine_folder = std::string(),
+                extract_check* check = nullptr);
 
 // Unpacks the only file of a one-file archive into a malloc'd block [begin, end), which the
 // caller releases with free(begin). begin and end are null unless the result is 0.
