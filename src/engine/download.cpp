@@ -268,6 +268,8 @@ int grab_files() {
       // update: the stream has run past the end, and still serves any file that fails later.
       next_class::stream_info& r = next.streams[i];
       if (r.wants_file && next.retry_files.empty() && next.next_file >= n) {
+        // What its failed try left goes now, as a reset would remove it.
+        if (r.file < n) delete_file(download_temp_file(i, suffix_for_file(r.file)));
         r.file = n;
         r.wants_file = 0;
       }

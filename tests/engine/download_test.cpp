@@ -577,10 +577,13 @@ TEST_F(DownloadTest, AStreamPastTheEndServesTheRetryQueue) {
   EXPECT_EQ(net.calls[2].path, "/sets/v2/f.zip");
   EXPECT_TRUE(next.retry_files.empty());
   EXPECT_EQ(read_text_file(dest_dir_path + "f"), "release two\n");
-  // s0 rests with nothing left to take: the loop ends without waiting for it.
+  write_text_file(temp_path + "0.zip", "what s0's failed reply left");
+  // s0 rests with nothing left to take: the loop ends without waiting for it, and without
+  // what s0's try left behind.
   EXPECT_EQ(grab_files(), 1);
   EXPECT_EQ(net.calls.size(), 3u);
   EXPECT_EQ(stg.install_error, 0);
+  EXPECT_FALSE(exists(temp_path + "0.zip"));
 }
 
 // A resting server still waits, and a retried file goes to the first free stream: a stream past
