@@ -107,7 +107,11 @@ void write_master_v1(const std::string& root) {
   put_file(m + "Velorn.exe", pe_image(3000));
   put_file(m + "Craftsmith.exe", pe_image(1500));
   put_file(m + "Wingsmith.exe", pe_image(900));
-  put_file(m + "Velorn-i686", sim_stand_in_script(), 0755);
+  // The Linux simulator: the runnable stand-in, filled up to the size of a small program with a
+  // comment that does not compress away.
+  std::string sim = sim_stand_in_script() + "# ";
+  for (char c : noise(4004 - sim.size() - 1, 1)) sim += (char)('a' + (unsigned char)c % 26);
+  put_file(m + "Velorn-i686", sim + "\n", 0755);
   put_file(m + "Craftsmith-i686", "\x7f" "ELF" + noise(2000, 2), 0755);
   put_file(m + "Wingsmith-i686", "\x7f" "ELF" + noise(1000, 3), 0755);
   // Loose files at the top are never packed.
