@@ -16,6 +16,9 @@
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
+  // A relative "-path" means the folder the user was in; start-up moves into the application's.
+  const std::string start_folder = wiz_working_folder();
+
   // 1.-3. Started from the install disc: run a copy from the temporary folder instead.
   std::string temp, bundle;
   get_OS_abs_path(4, temp);
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
   pref.IO_set(11, 0);
 
   // 11. "-path <folder>": the copy to update, chosen on the command line.
-  cmd_line_path = wiz_path_argument(argc, argv);
+  cmd_line_path = wiz_path_argument(argc, argv, start_folder);
 
   // 12. The copies this user has installed.
   locate_all_velorns();

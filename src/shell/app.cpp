@@ -109,6 +109,27 @@ void app_write_log_header(std::ostream& out, const PLAT_sys_info& info) {
   out.flush();
 }
 
+std::string app_open_log(const std::string& app_folder) {
+  std::string path = app_folder + log_file_name;
+  xer.clear();
+  open_log(path);
+  if (xer.is_open()) return path;
+  // An application folder the user cannot write (a system-wide install): the user's own state
+  // folder, so that the one file telling what went wrong is still written.
+  const std::string state = platform_state_dir();
+  if (state.empty()) return std::string();
+  const std::string folder = state + "/velorn";
+  platform_make_dirs(folder, 0700);
+  path = folder + "/" + log_file_name;
+  xer.clear();
+  open_log(path);
+  if (!xer.is_open()) return std::string();
+  std::fprintf(stderr, "The application's folder cannot be written; the log is at: %s\n",
+               path.c_str());
+  std::fflush(stderr);
+  return path;
+}
+
 void app_apply_log_path() {
   if (!cmdline.has_option("--log_path")) return;
   const std::string path = cmdline.get_option("--log_path");
@@ -181,7 +202,7 @@ void RUVIDI_init(int argc, char** argv) {
   // 5, 6: the log and its header.
   std::string log_folder;
   get_OS_abs_path(0, log_folder);
-  open_log(log_folder + log_file_name);
+  app_open_log(log_folder);
   app_write_log_header(xer, PLAT_get_sys_info());
 
   // 7: the command line, which may move the log.

@@ -95,6 +95,11 @@ int prefs_port_from_text(const std::string& text, int old);
 // set lists, by its MD5 signature; *why gets the reason (translated) when not.
 bool sim_executable_is_genuine(const std::string& exe, std::string* why);
 
+// The simulator's program for computers of platform `os` (plat_mac, plat_windows, plat_linux) in
+// the copy at `copy` (ending in "/"): "Velorn.app"'s executable, "Velorn.exe" or "Velorn-i686",
+// as a full path when the copy holds that file; "" when it does not (or for any other `os`).
+std::string sim_program_in_copy(const std::string& copy, int os);
+
 // Makes `steps` (English titles, translated here, and their screens) the current flow's step list.
 void wiz_set_steps(const std::vector<std::pair<const char*, wizard_func>>& steps);
 

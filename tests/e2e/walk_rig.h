@@ -16,7 +16,7 @@ using e2e::q;
 
 class WalkRig : public e2e::Rig {
  public:
-  std::map<std::string, tree_entry> v1, v2;  // the master as each release published it
+  std::map<std::string, tree_entry> v1, v2;  // each release as a Linux copy holds it
 
   explicit WalkRig(const std::string& tag) : Rig("walk-" + tag) {}
 
@@ -30,8 +30,8 @@ class WalkRig : public e2e::Rig {
       ADD_FAILURE() << err;
       return false;
     }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    v1 = linux_view(snapshot_tree(master));
+    if (!copy_for_linux(master, copy)) return false;
     change_master_to_v2(master);
     if (big) put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
     if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
@@ -39,7 +39,7 @@ class WalkRig : public e2e::Rig {
       ADD_FAILURE() << err;
       return false;
     }
-    v2 = snapshot_tree(master);
+    v2 = linux_view(snapshot_tree(master));
     run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
     if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/walk.conf", conf);
     if (!srv.start()) return false;
@@ -51,8 +51,8 @@ class WalkRig : public e2e::Rig {
   }
   // The copy becomes release two exactly, as a finished update leaves it.
   void copy_is_release_two() {
-    run_command("rm -rf " + q(copy) + " && mkdir -p " + q(copy) + " && cp -a " +
-                q(master + "/.") + " " + q(copy));
+    run_command("rm -rf " + q(copy));
+    copy_for_linux(master, copy);
   }
 
   // Starts the program on the copy with its temporary folder under <dir>/tmp.

@@ -155,7 +155,7 @@ class UpdateRig {
   std::string dir;     // everything of this case, no final "/"
   std::string master;  // the sample master, release two once published
   std::string copy;    // the copy being updated, ending in "/"
-  std::map<std::string, tree_entry> v1, v2;  // the two releases as published
+  std::map<std::string, tree_entry> v1, v2;  // the two releases as a Linux copy holds them
   TestServers srv;
   std::vector<std::string> mirrors;
 
@@ -170,7 +170,7 @@ class UpdateRig {
   }
 
   // Publishes releases one and two (release two changes the big file and, with flat_mb > 0, a
-  // flat file of that many megabytes), makes the copy from release one and starts nginx with
+  // flat file of that many megabytes), makes the Linux copy from release one and starts nginx with
   // the extra rules `conf`, serving release two from every mirror.
   bool publish(const std::vector<std::string>& hosts, const std::string& conf = "",
                size_t flat_mb = 0) {
@@ -182,8 +182,8 @@ class UpdateRig {
       ADD_FAILURE() << err;
       return false;
     }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    v1 = linux_view(snapshot_tree(master));
+    if (!copy_for_linux(master, copy)) return false;
     change_master_to_v2(master);
     put_file(master + "/" + kBigFile, noise(kBigBytes, 99));
     if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("two\n", flat_mb << 20));
@@ -193,7 +193,7 @@ class UpdateRig {
       ADD_FAILURE() << err;
       return false;
     }
-    v2 = snapshot_tree(master);
+    v2 = linux_view(snapshot_tree(master));
     run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
     if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
     if (!srv.start()) return false;

@@ -24,7 +24,7 @@ const char* const kLateFile = "Instructions/Manual.pdf";
 // flat file that compresses to almost nothing but takes its whole size on disk when unpacked.
 class FaultRig : public Rig {
  public:
-  std::map<std::string, tree_entry> v1, v2;  // the master as each release published it
+  std::map<std::string, tree_entry> v1, v2;  // each release as a Linux copy holds it
 
   explicit FaultRig(const std::string& tag) : Rig("faults-" + tag) {
     run_command("mkdir -p " + q(dir + "/tmp"));
@@ -41,8 +41,8 @@ class FaultRig : public Rig {
       ADD_FAILURE() << err;
       return false;
     }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    v1 = linux_view(snapshot_tree(master));
+    if (!copy_for_linux(master, copy)) return false;
     change_master_to_v2(master);
     put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
     put_file(master + "/" + kLateFile, noise(12000, 40));
@@ -52,7 +52,7 @@ class FaultRig : public Rig {
       ADD_FAILURE() << err;
       return false;
     }
-    v2 = snapshot_tree(master);
+    v2 = linux_view(snapshot_tree(master));
     run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
     if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
     if (!srv.start()) return false;

@@ -4,7 +4,6 @@
 // Each copy is compared file by file with the master it was published from.
 #include <gtest/gtest.h>
 
-#include "engine/maker.h"
 #include "wizard/e2e_rig.h"
 
 namespace {
@@ -35,12 +34,8 @@ void expect_copy_equals_master(const std::string& master, const std::string& cop
 
 bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
-// Files for Windows or Linux only: a copy for the Mac (--os=APL, so that the sample simulator
-// "Velorn.app" is installed and can be started) has none of them.
-bool other_platform(const std::string& p) {
-  const int k = maker_platform_for(p);
-  return k != 0 && k != 1;
-}
+// Files for the Mac or Windows only: a copy installed for Linux has none of them.
+bool other_platform(const std::string& p) { return !on_linux_copy(p); }
 
 // The licence screen: Continue stays off until the box is ticked.
 void accept_the_licence(Rig& r, const std::string& tag, const std::string& after) {
@@ -65,7 +60,7 @@ TEST(WebDemoE2E, FreshDemoCopyFromTheServersAfterTheLicence) {
   ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"}));
   const std::string desktop = r.dir + "/home/Desktop/";
   run_command("mkdir -p " + q(desktop));
-  ASSERT_TRUE(r.start({"--lang=en", "--os=APL"}, {"VELORN_TEST_FIRST_SCREEN=demo_start"}))
+  ASSERT_TRUE(r.start({"--lang=en"}, {"VELORN_TEST_FIRST_SCREEN=demo_start"}))
       << read_text_file(r.log);
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
   r.shot("demo-1-welcome");
@@ -91,11 +86,13 @@ TEST(WebDemoE2E, FreshDemoCopyFromTheServersAfterTheLicence) {
   });
   EXPECT_TRUE(file_has(r.dir + "/config/velorn_install_10.txt", copy));
 
-  // "Fly Velorn 10 Now" starts the new copy's simulator and ends the updater.
+  EXPECT_FALSE(file_exists_in(copy, "Velorn.app"));
+
+  // "Fly Velorn 10 Now" starts the new copy's Linux program and ends the updater.
   r.click(500, 352);
   ASSERT_TRUE(r.wait_exit(20));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(file_has(r.dir + "/sim-started.txt", "started"));
+  expect_sim_started_in(r, copy);
 }
 
 // A disc set whose files lie on two discs: the first holds everything up to the scenery tile
@@ -130,7 +127,7 @@ TEST(DiscInstallE2E, TwoDiscsWithTheSwitchScreen) {
   const std::string desktop = r.dir + "/home/Desktop/";
   run_command("mkdir -p " + q(desktop));
 
-  ASSERT_TRUE(r.start({"--lang=en", "--os=APL"}, {"VELORN_TEST_FIRST_SCREEN=dvd_start",
+  ASSERT_TRUE(r.start({"--lang=en"}, {"VELORN_TEST_FIRST_SCREEN=dvd_start",
                                       "VELORN_TEST_VOLUMES=" + volumes,
                                       "VELORN_TEST_EJECT_LOG=" + ejects}))
       << read_text_file(r.log);

@@ -26,7 +26,7 @@ std::string tile_file(int lon, int lat) {
 }
 
 // The sample master with more scenery tiles, its disc set, the first disc "mounted", and a
-// registered copy of the master. `tiles` are the extra tiles of the set.
+// registered Linux copy of the master. `tiles` are the extra tiles of the set.
 struct Disc {
   Rig& r;
   std::string volumes;  // the test's volume list
@@ -48,8 +48,7 @@ struct Disc {
               0);
     volumes = r.dir + "/volumes.txt";
     write_text_file(volumes, r.dir + "/mnt/VELORN10\n");
-    EXPECT_EQ(run_command("mkdir -p " + q(r.copy) + " && cp -a " + q(r.master + "/.") + " " + q(r.copy)),
-              0);
+    EXPECT_TRUE(copy_for_linux(r.master, r.copy));
     r.register_copy();
   }
   bool start() {

@@ -82,8 +82,8 @@ class Rig {
     if (!::testing::Test::HasFailure()) run_command("rm -rf " + q(dir));
   }
 
-  // Sets v1 and v2 of the sample master (v2 served by every mirror), a copy of v1 with one file
-  // the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
+  // Sets v1 and v2 of the sample master (v2 served by every mirror), a Linux copy of v1 with one
+  // file the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
   bool publish(const std::vector<std::string>& mirrors, const std::string& conf = "",
                int size_mb = 2) {
     const std::string sm = std::string("bash ") + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
@@ -93,7 +93,7 @@ class Rig {
       ADD_FAILURE() << err;
       return false;
     }
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    if (!copy_for_linux(master, copy)) return false;
     write_text_file(copy + "Resources/settings.txt", "volume 11\n# my own settings\n");
     if (run_command(sm + " " + q(master) + " v2") != 0) return false;
     if (run_make_install_set({master + "/", dir + "/v1/" + kSet + "/directory.txt.zip", dir + "/v2"},
@@ -247,6 +247,20 @@ class Rig {
     return p;
   }
 };
+
+// The stand-in simulator of the sample master ran: started in `copy` (ending in "/"), with no
+// arguments, in a session of its own with its standard streams on /dev/null.
+inline void expect_sim_started_in(Rig& r, const std::string& copy) {
+  std::string mark;
+  for (int i = 0; i < 100 && mark.empty(); ++i) {  // it writes its mark on its own time
+    mark = read_text_file(r.dir + "/sim-started.txt");
+    if (mark.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(mark, "started \nfolder " + copy.substr(0, copy.size() - 1) +
+                      "\narguments 0\nown session\nstream 0 /dev/null\nstream 1 /dev/null\n"
+                      "stream 2 /dev/null\n")
+      << read_text_file(r.log);
+}
 
 // Points inside the bottom row's buttons in every language: Continue ends at 770 and is at least
 // 67 units wide; Quit starts at 30 and is at least 54 wide.

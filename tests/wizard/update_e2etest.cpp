@@ -15,10 +15,10 @@ namespace {
 
 using namespace e2e;
 
-// Every file of the published master but `except` is in the copy with the same bytes, and the
-// copy holds nothing the master does not (but `except`).
+// Every file of the published master that a Linux copy holds but `except` is in the copy with
+// the same bytes, and the copy holds nothing else (but `except`).
 void expect_copy_is_release_two(Rig& r, const std::string& except) {
-  auto want = snapshot_tree(r.master), got = snapshot_tree(r.copy);
+  auto want = linux_view(snapshot_tree(r.master)), got = snapshot_tree(r.copy);
   for (const auto& w : want) {
     if (w.first == except || w.first.rfind("Output/", 0) == 0) continue;
     auto g = got.find(w.first);
@@ -101,6 +101,9 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
   Rig r("main");
   ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"}));
   r.register_copy();
+  // A Linux copy: the Mac and Windows programs are not there, nor installed by the update.
+  ASSERT_FALSE(file_exists_in(r.copy, "Velorn.app"));
+  ASSERT_FALSE(file_exists_in(r.copy, "Velorn.exe"));
   const std::string mine = read_text_file(r.copy + "Resources/settings.txt");
 
   // First run: keep the file the user changed.
@@ -117,12 +120,13 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
   for (const char* line : {" Start of MD5 at ", " End of MD5 at ", "os_dir_prefs\t\t\t="})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 
-  // "Fly Velorn Now" starts the copy's simulator and ends the updater with status 1.
+  // "Fly Velorn Now" starts the copy's Linux program in the copy's folder, with no arguments,
+  // on its own, and ends the updater with status 1.
   r.click(500, 352);
   ASSERT_TRUE(r.wait_exit(20));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(file_has(r.dir + "/sim-started.txt", "started")) << read_text_file(r.log);
-  EXPECT_TRUE(file_has(r.log, "Launching: "));
+  expect_sim_started_in(r, r.copy);
+  EXPECT_TRUE(file_has(r.log, "Launching: " + r.copy + "Velorn-i686 with \n")) << read_text_file(r.log);
 
   // Second run: the copy is release two but for the file the user kept, so nothing is fetched
   // and the wizard goes straight to Finish without asking again.
