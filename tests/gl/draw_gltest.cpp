@@ -179,6 +179,7 @@ TEST_F(Drawing, BackgroundGivesTheFillsPixels) {
     ASSERT_EQ(std::vector<int>(got, got + 4), std::vector<int>(want, want + 4))
         << r << " " << g << " " << b;
   }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   clear_black();
   OGL_scissors(10, 10, 20, 30);
   colr.col_assign(43, 0, 1, 0);
