@@ -49,6 +49,7 @@
 #include "textures/tex_png.h"
 #include "textures/tman.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 #include "widgets/widgets.h"
 
 int app_done = 0;
@@ -170,6 +171,7 @@ void RUVIDI_init(int argc, char** argv) {
   UTL_debug_init();
   velorn_log_start();
   PLAT_events_discard();
+  UIR_open_from_env();  // tests only: see widgets/ui_report.h
 
   // 3, 4: where the application lives; its folder becomes the working folder.
   RUVIDI_set_app_path(&app_path, 0);

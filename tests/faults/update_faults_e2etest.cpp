@@ -118,6 +118,7 @@ TEST(UpdateFaultsE2E, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
   }
   ASSERT_GE(at, 0) << "never saw the big file in the middle\n" << read_text_file(r.log);
   ASSERT_TRUE(faults::stop_nginx(r.srv));
+  // The server stays away for a second of the program's own time-outs, which are under test.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(faults::start_nginx(r.srv));
   r.shot("faults-restart-resting");
@@ -207,6 +208,7 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
 
     ASSERT_TRUE(r.wait_log(c.logged, 60)) << read_text_file(r.log);
     EXPECT_TRUE(file_has(r.log, "(File too large)")) << read_text_file(r.log);
+    ASSERT_TRUE(r.ui.wait_view(994)) << r.ui.error;  // the alert
     r.shot(tag + "-alert");
     r.key("Return");  // "Understood"
     ASSERT_TRUE(r.wait_log("Finish: There were problems updating Velorn.", 20))
@@ -304,6 +306,8 @@ TEST_P(BrokenPeers, TheFileFailsWithATextOnTheScreenAndWithoutARequestStorm) {
   const auto first_try = std::chrono::steady_clock::now();
   ASSERT_TRUE(r.wait_log(peer.logged, 40)) << read_text_file(r.log);
   r.shot(tag + "-install");  // "mirror-a.test: Server is not responding normally..  Will retry"
+  // Two seconds of the program's own retry timing, which is under test: it must not try again
+  // once per frame.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_FALSE(r.exited()) << read_text_file(r.log);
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));

@@ -77,7 +77,7 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
 
   // "Fly Velorn Now" starts the copy's simulator and ends the updater with status 1.
-  r.click(500, 352);
+  r.click("Fly Velorn Now");
   ASSERT_TRUE(r.wait_exit(20));
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(file_has(r.dir + "/sim-started.txt", "started")) << read_text_file(r.log);
@@ -131,8 +131,8 @@ TEST(WebUpdateE2E, LookupServerDownBacksOffAndSaysSo) {
   click_continue(r);
   ASSERT_TRUE(r.wait_log("(3 in a row)", 40)) << read_text_file(r.log);
   r.shot("en-lookup-down");
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  // 2 + 4 + 8 seconds of waiting between the first four tries: a handful of requests, never one
+  // The program's own back-off is under test: three more seconds of it may bring at most one
+  // more try. 2 + 4 + 8 seconds of waiting between the first four tries: a handful of requests, never one
   // per frame.
   const int n = count_requests(r, "server_list_10.txt");
   EXPECT_GE(n, 3);
@@ -183,11 +183,17 @@ TEST(WebUpdateE2E, TooLittleDiskSpaceKeepsContinueDisabled) {
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Check Disk Space", 90));
   ASSERT_TRUE(r.wait_log("Check Disk Space: not enough room"));
+  ASSERT_TRUE(r.ui.wait_for([](const UiState& s) { return s.shows("Continue"); }));
   r.shot("en-disk-full");
-  click_continue(r);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // Continue is shown disabled, and a press on it is taken by the program and does nothing.
+  const UiState before = r.ui.state();
+  ASSERT_FALSE(before.enabled("Continue")) << before.summary();
+  const UiControl next = *before.find("Continue");
+  r.ui.press(next.centre_x(), next.centre_y());
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.presses > before.presses; }));
+  // Quit acts in a frame after the one that took the press on Continue.
+  ASSERT_TRUE(click_quit(r));
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Install Updates"));
-  click_quit(r);
   ASSERT_TRUE(r.wait_exit(20));
 }
 
@@ -202,22 +208,22 @@ TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
   answer_keep(r);
-  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(r.wait_screen("Install Updates", 30));
   r.shot("en-6-install-updates");
   click_quit(r);
+  ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
   r.shot("en-stop-question");
   answer_continue(r);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   // Closing the window from outside (a termination signal arrives as the same quit event) asks
   // the same question instead of ending the update there and then.
   kill(r.pid, SIGTERM);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   r.shot("en-stop-question-on-close");
   answer_continue(r);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   click_quit(r);
   answer_stop(r);
@@ -239,11 +245,12 @@ TEST_P(ScreensInEveryLanguage, ShowsEveryScreenWithNoMissingText) {
   ASSERT_TRUE(r.start({std::string("--lang=") + codes[lang], "--missing_strings"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
   r.shot(tag + "-1-welcome");
-  // The preferences window: the Preferences button sits 10 units right of Quit's frame.
-  const float quit_w = btn_cuts[1][lang] - btn_cuts[0][lang] + 20;
-  r.click(quit_w + 40 + 15, 23);
+  // The preferences window (sub-window 2), closed again with Escape.
+  r.click("Preferences");
+  ASSERT_TRUE(r.ui.wait_view(2)) << r.ui.error;
   r.shot(tag + "-1b-preferences");
   r.key("Escape");
+  ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Pick Destination"));
   r.shot(tag + "-2-pick-destination");
@@ -256,8 +263,7 @@ TEST_P(ScreensInEveryLanguage, ShowsEveryScreenWithNoMissingText) {
   ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
   r.shot(tag + "-5-changed-file-question");
   answer_keep(r);
-  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(r.wait_screen("Install Updates", 30));
   r.shot(tag + "-6-install-updates");
   ASSERT_TRUE(r.wait_log("Wizard screen: Finish", 120)) << read_text_file(r.log);
   r.shot(tag + "-7-finish");
