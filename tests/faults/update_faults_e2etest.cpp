@@ -34,30 +34,23 @@ class FaultRig : public Rig {
   // mirror-a.test), makes the copy from release one and starts the servers with the extra
   // nginx rules `conf`.
   bool publish_sets(const std::string& conf = "", size_t flat_mb = 0) {
-    write_master_v1(master);
-    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(
+            dir, master, copy, &r,
+            [&] {
+              if (flat_mb)
+                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
+            },
+            [&] {
+              put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
+              put_file(master + "/" + kLateFile, noise(12000, 40));
+              if (flat_mb)
+                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
+            }))
       return false;
-    }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
-    change_master_to_v2(master);
-    put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
-    put_file(master + "/" + kLateFile, noise(12000, 40));
-    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = snapshot_tree(master);
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
-    if (!srv.start()) return false;
-    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
-                " " + q(srv.docroot("mirror-a.test")));
+    v1 = r.v1;
+    v2 = r.v2;
+    if (!serve_release_two(srv, dir, {"mirror-a.test"}, conf, "faults")) return false;
     set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
                     "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
     return true;
