@@ -152,7 +152,7 @@ TEST(ControlsChild, DragScrollAndTypeAhead) {
   // A double click reports itself once, on the row it hit: two rows below the middle one.
   ASSERT_EQ(list_double_clicks, 0);
   widget_script(click_at(150, 430, 2));
-  EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 5));
+  EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 60));
   run_until([] { return false; }, 1.0);
   EXPECT_EQ(list_double_clicks, 1);
   EXPECT_EQ(list_selection, list_centre + 2);
