@@ -394,6 +394,12 @@ t("The installer cannot extract a file.", "L'installateur ne parvient pas à ext
 t("Error: ", "Erreur : ", "Fehler: ", "Ошибка: ", "Errore: ", "Error: ")
 t("Compressed File: ", "Fichier compressé : ", "Komprimierte Datei: ", "Сжатый файл: ", "File compresso: ", "Archivo comprimido: ")
 t("Destination: ", "Destination : ", "Ziel: ", "Куда: ", "Destinazione: ", "Destino: ")
+t("The installer cannot write into this copy of Velorn, so it cannot download anything into it.",
+  "L'installateur ne peut pas écrire dans cette copie de Velorn : il ne peut donc rien y télécharger.",
+  "Der Installer kann nicht in diese Kopie von Velorn schreiben und daher nichts in sie herunterladen.",
+  "Установщик не может записывать в эту копию Velorn, поэтому ничего не может в неё загрузить.",
+  "Il programma di installazione non può scrivere in questa copia di Velorn, quindi non può scaricarvi nulla.",
+  "El instalador no puede escribir en esta copia de Velorn, así que no puede descargar nada en ella.")
 t("The installer cannot save a downloaded file.",
   "L'installateur ne parvient pas à enregistrer un fichier téléchargé.",
   "Der Installer kann eine heruntergeladene Datei nicht speichern.",

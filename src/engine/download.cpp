@@ -7,9 +7,16 @@
 
 #include <minizip/unzip.h>
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/folders.h"
@@ -22,6 +29,7 @@
 #include "files/zip.h"
 #include "net/http.h"
 #include "net/net_clock.h"
+#include "platform/os_folders.h"
 #include "runtime/globals.h"
 #include "runtime/translate.h"
 #include "runtime/xtim.h"
@@ -78,8 +86,9 @@ float stream_fraction(int stream) {
 // Puts the downloaded file at `dst`. The source is deleted right after, so on one file system a
 // rename gives the very result of copying (a new file at dst with the source's bytes and
 // permissions, put there by a rename) without writing every byte a second time; for a large file
-// that second write cost as much as the download. Anything a rename cannot do (another file
-// system, a folder in the way) is left to copy_file, which reports it as before.
+// that second write cost as much as the download. The download folder sits at the top of the
+// copy, so the rename stays on one file system; what a rename still cannot do (a folder in the
+// way, a folder of the copy mounted from elsewhere) is left to copy_file, which reports it.
 // *moved tells whether the source is gone already.
 int move_into_place(const std::string& src, const std::string& dst, bool* moved) {
   std::string from = src, to = dst;
@@ -94,8 +103,8 @@ int move_into_place(const std::string& src, const std::string& dst, bool* moved)
 // ever. So it ends the loop the way a failed extraction does: a warning alert naming the disk's
 // error, `install_error` set (the finish screen reports the problem), and the part that was
 // written removed to give its space back (another stream failing the same way in the same step
-// is only logged). The copy is untouched: downloads go to the temporary folder. Returns false
-// when the failure was not the local file's.
+// is only logged). The copy's files are untouched: downloads go to the download folder. Returns
+// false when the failure was not the local file's.
 bool local_download_failed(int stream, const std::string& temp, const std::string& dest) {
   const int e = engine_transport_local_error ? engine_transport_local_error(stream) : 0;
   if (e == 0) return false;
@@ -137,7 +146,110 @@ int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::st
 }
 
 std::string download_temp_file(int i, const std::string& x) {
-  return temp_path + std::to_string(i) + x;
+  const std::string& folder = download_folder();
+  return folder.empty() ? std::string() : folder + std::to_string(i) + x;
+}
+
+// ---------------------------------------------------------------- the download folder
+
+namespace {
+
+const char kFolderPrefix[] = ".velorn-download-";
+const char kCannotWrite[] =
+    "The installer cannot write into this copy of Velorn, so it cannot download anything into it.";
+
+std::string g_folder;       // the open download folder, ending in "/"
+std::string g_folder_copy;  // the copy that holds it
+int g_last_open_error = 0;  // logged once, not on every frame that asks again
+
+void close_at_exit() { download_folder_close(); }
+
+// The process id in the name of a download folder; 0 for any other name.
+long folder_owner(const char* name) {
+  const size_t n = sizeof kFolderPrefix - 1;
+  if (std::strncmp(name, kFolderPrefix, n) != 0) return 0;
+  const char* p = name + n;
+  const char* digits = p;
+  long pid = 0;
+  while (*p >= '0' && *p <= '9' && pid < 100000000) pid = pid * 10 + (*p++ - '0');
+  if (p == digits || *p != '\\' || std::strlen(p + 1) != 6) return 0;
+  return pid;
+}
+
+}  // namespace
+
+int download_folder_remove_leftovers(const std::string& copy) {
+  DIR* d = ::opendir(copy.c_str());
+  if (!d) return 0;
+  std::vector<std::string> gone;
+  const long self = (long)getpid();
+  while (dirent* e = ::readdir(d)) {
+    const long pid = folder_owner(e->d_name);
+    // A folder of this process, or of one that still runs, may be in use right now.
+    if (pid == 0 || pid == self || ::kill((pid_t)pid, 0) == 0 || errno == EPERM) continue;
+    gone.push_back(e->d_name);
+  }
+  ::closedir(d);
+  int removed = 0;
+  for (const std::string& name : gone) {
+    struct stat st;
+    const std::string path = copy + name;
+    // Only a real folder: a link of that name is not followed into somewhere else.
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (platform_remove_tree(path) == 0) ++removed;
+  }
+  return removed;
+}
+
+int download_folder_open() {
+  if (!g_folder.empty() && g_folder_copy == dest_dir_path) return 0;
+  download_folder_close();
+  if (dest_dir_path.empty()) return ENOENT;
+  const int swept = download_folder_remove_leftovers(dest_dir_path);
+  if (swept) xer << "Removed " << swept << " download folder(s) of an earlier run.\n";
+  const std::string templ =
+      dest_dir_path + kFolderPrefix + std::to_string((long)getpid()) + "\\XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) {  // mkdtemp makes it 0700
+    const int e = errno;
+    if (e != g_last_open_error)
+      xer << "Cannot make the download folder in " << dest_dir_path << " (" << error_str(e)
+          << ").\n";
+    g_last_open_error = e;
+    return e;
+  }
+  g_last_open_error = 0;
+  g_folder = std::string(buf.data()) + "/";
+  g_folder_copy = dest_dir_path;
+  static const bool hooked = std::atexit(close_at_exit) == 0;
+  (void)hooked;
+  return 0;
+}
+
+const std::string& download_folder() { return g_folder; }
+
+void download_folder_close() {
+  if (g_folder.empty()) return;
+  platform_remove_tree(g_folder.substr(0, g_folder.size() - 1));
+  g_folder.clear();
+  g_folder_copy.clear();
+}
+
+std::string download_fetch_folder(int* err) {
+  if (err) *err = 0;
+  if (dest_dir_path.empty() || !dir_exists(dest_dir_path)) return temp_path;
+  const int e = download_folder_open();
+  if (e != 0) {
+    if (err) *err = e;
+    return std::string();
+  }
+  return g_folder;
+}
+
+std::string download_folder_problem(int e) {
+  return UTL_translate_string(kCannotWrite) + "\n\n" + UTL_translate_string("Error: ") +
+         error_str(e) + "\n" + UTL_translate_string("Install Location: ") + dest_dir_path;
 }
 
 void next_class::reset_all_streams() {
@@ -148,7 +260,7 @@ void next_class::reset_all_streams() {
     for (int i = 0; i < int(streams.size()); ++i) engine_transport_drop(i + first_download_stream);
   // Only the streams' own temporary files go: the copy itself is never touched here.
   const int n = int(sim_info.size());
-  if (!temp_path.empty())
+  if (!download_folder().empty())
     for (int i = 0; i < int(streams.size()); ++i)
       if (streams[i].file < n) delete_file(download_temp_file(i, suffix_for_file(streams[i].file)));
   next_file = 0;
@@ -217,6 +329,18 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
 
 int grab_files() {
   const int n = int(sim_info.size());
+  // Nothing is downloaded into a copy that cannot take the download folder (a read-only one):
+  // the loop stops before its first request and says why.
+  if (const int e = download_folder_open()) {
+    if (!stg.install_error) {
+      stg.install_error = 1;
+      RUVIDI_alert(0, UTL_translate_string(kCannotWrite),
+                   UTL_translate_string("Error: ") + error_str(e),
+                   UTL_translate_string("Install Location: ") + dest_dir_path, "", t_warning,
+                   __FILE__, __LINE__);
+    }
+    return 1;
+  }
   const float now = engine_clock();
   next.kb_in_flight = 0;
   for (next_class::stream_info& s : next.streams) s.kb_current = 0;
@@ -303,7 +427,11 @@ int grab_files() {
   }
 
   for (const next_class::stream_info& s : next.streams)
-    if (s.file < n) return stg.install_error;
+    if (s.file < n) {
+      if (stg.install_error) download_folder_close();
+      return stg.install_error;
+    }
   remove_emptied_folders(deleted_files);
+  download_folder_close();
   return 1;
 }

@@ -61,8 +61,45 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
 // any other name would write a file of the copy that the set never listed. Any thread.
 int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::string* stray);
 
-// The temporary file of stream `i` for a file published with suffix `x`: `temp_path` + i + x.
+// The temporary file of stream `i` for a file published with suffix `x`: the download folder +
+// i + x (empty while no download folder is open).
 std::string download_temp_file(int i, const std::string& x);
+
+// ---------------------------------------------------------------- the download folder
+// What the loop downloads (and what the web update fetches before it) lands in a private folder
+// at the top of the copy, on the copy's own file system: a small RAM-backed /tmp never stops an
+// update, and a file published unpacked is renamed into place instead of copied across file
+// systems. The folder is made with mkdtemp (mode 0700); its name is ".velorn-download-", the
+// process id, a backslash and six random characters: hidden, so no listing of the copy shows
+// it, and holding a backslash, which the install directory's reader refuses in any path, so no
+// release can publish a file there. It goes when the loop ends, when another copy is chosen and
+// when the program exits; a run that was killed leaves it behind for the next run to remove.
+
+// Opens the download folder of the copy `dest_dir_path`: nothing when it is open there already;
+// else the folder of another copy is closed, the folders that killed runs left at the top of
+// the copy are removed, and a new one is made. 0, or the error number of mkdtemp (a read-only
+// copy gives EROFS or EACCES).
+int download_folder_open();
+
+// The open download folder, ending in "/"; empty when none is open.
+const std::string& download_folder();
+
+// Removes the open download folder with everything in it. Nothing when none is open.
+void download_folder_close();
+
+// Removes from the copy `copy` (ending in "/") the download folders of processes that no longer
+// run; nothing else, never one of a running process. Returns how many it removed.
+int download_folder_remove_leftovers(const std::string& copy);
+
+// Where the wizard fetches the server list and the set's directory: the copy's download folder
+// when the copy `dest_dir_path` exists (opened here), else `temp_path` (a new copy is not made
+// before its install starts). Empty when the copy exists but the folder cannot be made in it;
+// `*err` (when given) then holds the error number, else 0.
+std::string download_fetch_folder(int* err);
+
+// The text that says a copy cannot take downloads (error number `e`): translated, for a
+// screen or an alert.
+std::string download_folder_problem(int e);
 
 // ---------------------------------------------------------------- transport
 // The HTTP client as the loop sees it: `http` (net/http.h) by default; tests may put a stand-in

@@ -1,8 +1,10 @@
 // Download and disk sizes of an update, and the scenery tile selection.
 #include "engine/sizes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/install_set.h"
@@ -11,6 +13,7 @@
 #include "wizard/stg.h"
 
 int stale_file_count = 0;
+float download_peak_kb = 0;
 
 namespace {
 
@@ -25,6 +28,8 @@ bool absent_or_published(const file_history_struct& h) {
 
 }  // namespace
 
+float disk_kb_needed() { return stg.disk_kb + download_peak_kb; }
+
 int nothing_to_fetch() { return stg.disk_kb == 0 && stale_file_count == 0 ? 1 : 0; }
 
 void recalc_disk_sizes() {
@@ -33,6 +38,7 @@ void recalc_disk_sizes() {
   stg.disk_kb = 0.0f;
   stg.files_to_add = 0;
   stg.files_to_remove = 0;
+  std::vector<float> archives;  // packed sizes of the archives to add
   for (int i = 0; i < int(sim_info.size()); ++i) {
     const int vi = int(sim_info[i].size()) - 1;
     const file_version_struct& v = sim_info[i][vi];
@@ -45,12 +51,18 @@ void recalc_disk_sizes() {
       stg.disk_kb += v.raw_kb;
       stg.files_to_add += 1;
       if (absent_or_published(sim_info[i])) stale_file_count += 1;
+      if (!suffix_for_file(i).empty()) archives.push_back(v.zip_kb);
     }
     // The two removal rules are independent: a deselected tile that the set also removed
     // counts twice.
     if (gone && v.have_it) stg.files_to_remove += 1;
     if (v.global_scenery && !tile_selected && v.have_it) stg.files_to_remove += 1;
   }
+  const size_t streams = std::min(archives.size(), servers.size());
+  std::partial_sort(archives.begin(), archives.begin() + streams, archives.end(),
+                    std::greater<float>());
+  download_peak_kb = 0;
+  for (size_t i = 0; i < streams; ++i) download_peak_kb += archives[i];
 }
 
 void scenery_take_all() { std::memcpy(stg.want_tiles, stg.have_tiles, sizeof(stg.want_tiles)); }

@@ -63,6 +63,7 @@ int ask_cancel_demo() {
 // Only an explicit Cancel takes the partial copy back, and only what this run wrote.
 void cancel_demo_install() {
   next.reset_all_streams();
+  download_folder_close();  // before the folders the install made are taken back
   delete_partial_copy(dest_dir_path, demo_dest_created_by_run);
   demo_install_is_running = 0;
   demo_dest_created_by_run = false;

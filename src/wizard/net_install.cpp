@@ -157,6 +157,8 @@ bool net_run_quit_func() {
 }
 
 int net_done(int first, wizard_screen& s) {
+  // Nothing of the update stays in the copy, also when there was nothing to fetch.
+  if (first) download_folder_close();
   s.back_screen = nullptr;
   s.next_screen = wizard_quit;
   s.title = tr("Finshed Web Update");

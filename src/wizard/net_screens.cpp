@@ -73,6 +73,13 @@ int net_pick_dest(int first, wizard_screen& s) {
 
 bool wiz_directory_fetch_step(wizard_screen& s, const char* contacting, const char* downloading,
                               const char* processing) {
+  // What is fetched lands in the copy: a copy that cannot take it is named before anything is
+  // downloaded.
+  int folder_error = 0;
+  if (download_fetch_folder(&folder_error).empty()) {
+    s.text = download_folder_problem(folder_error);
+    return false;
+  }
   UTL_download_directory();
   const std::string problem = dir_fetch_problem_text();
   const std::string tail = problem.empty() ? std::string() : "\n\n" + problem;

@@ -261,9 +261,12 @@ void next_server() {
 
 void UTL_download_directory() {
   const float now = wizard_clock();
+  // The copy's download folder, or the temporary folder for a copy that is not made yet.
+  const std::string folder = download_fetch_folder(nullptr);
+  if (folder.empty()) return;  // the copy cannot take it: the screen says so
   if (servers.empty()) {
     if (now < dir_fetch_state.retry_at) return;
-    const std::string local = temp_path + "server_list_10.txt";
+    const std::string local = folder + "server_list_10.txt";
     const std::string host = site_lookup_host;
     int r = engine_transport ? engine_transport(0, host, kListPath, local) : 2;
     if (r == 0) return;
@@ -303,8 +306,8 @@ void UTL_download_directory() {
     if (now < dir_fetch_state.retry_at) return;
     if (stg.server_index < 0 || stg.server_index >= (int)servers.size()) stg.server_index = 0;
     const server_t& s = servers[stg.server_index];
-    const std::string zip = temp_path + "directory.txt.zip";
-    const std::string dir = temp_path + "directory.txt";
+    const std::string zip = folder + "directory.txt.zip";
+    const std::string dir = folder + "directory.txt";
     int r = engine_transport ? engine_transport(1, s.host, s.folder + "directory.txt.zip", zip) : 2;
     if (r == 0) return;
     if (r != 1) {
@@ -314,7 +317,7 @@ void UTL_download_directory() {
     }
     // An old directory must not pass for the one this archive should have held.
     if (file_exists(dir)) delete_file(dir);
-    int e = zip_to_file(zip, temp_path, nullptr, 0);
+    int e = zip_to_file(zip, folder, nullptr, 0);
     delete_file(zip);
     if (e != 0 || !file_exists(dir)) {
       std::string why = e ? UTL_string_sub(UTL_translate_string("the directory file did not unpack "
@@ -330,7 +333,7 @@ void UTL_download_directory() {
     return;
   }
   if (stg.dir_state == 1) {
-    const std::string dir = temp_path + "directory.txt";
+    const std::string dir = folder + "directory.txt";
     if (!file_exists(dir)) {  // removed behind our back: fetch it again
       stg.dir_state = 0;
       return;

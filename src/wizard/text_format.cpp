@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/sizes.h"
 #include "files/file_ops.h"
 #include "runtime/string_sub.h"
 #include "runtime/translate.h"
@@ -94,7 +95,8 @@ bool UTIL_disk_space(const std::string& enough, const std::string& not_enough) {
   uint64_t total = 0, free_bytes = 0;
   if (!disk_space_source || disk_space_source(dest_dir_path, &total, &free_bytes) != 0) return true;
   std::string text;
-  bool fits = disk_space_text(total, free_bytes, stg.disk_kb, enough, not_enough, &text);
+  // The archives in flight take room on the copy's disk too, beside the installed files.
+  bool fits = disk_space_text(total, free_bytes, disk_kb_needed(), enough, not_enough, &text);
   OGL_string(54, 220, 130, text, 560, 0, 0);
   return fits;
 }

@@ -30,7 +30,8 @@ int wiz_saturated_int(double v);
 bool disk_space_text(uint64_t total_bytes, uint64_t free_bytes, float need_kb,
                      const std::string& enough, const std::string& not_enough, std::string* text);
 
-// Draws the disk-space panel for the volume of `dest_dir_path` and stg.disk_kb at (220, 130).
+// Draws the disk-space panel for the volume of `dest_dir_path` and stg.disk_kb plus
+// download_peak_kb at (220, 130).
 // True when the update fits; a volume whose free space cannot be read draws nothing and counts
 // as enough room. Texts arrive translated.
 bool UTIL_disk_space(const std::string& enough, const std::string& not_enough);

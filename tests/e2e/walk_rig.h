@@ -43,18 +43,20 @@ class WalkRig : public e2e::Rig {
                 q(master + "/.") + " " + q(copy));
   }
 
-  // Starts the program on the copy with its temporary folder under <dir>/tmp, where
-  // temp_download_bytes looks.
+  // Starts the program on the copy with its temporary folder under <dir>/tmp.
   bool start_on_copy(const std::vector<std::string>& extra = {}) {
     run_command("mkdir -p " + q(dir + "/tmp"));
     std::vector<std::string> args = {"-path", copy, "--lang=en"};
     args.insert(args.end(), extra.begin(), extra.end());
     return start(args, {"TMPDIR=" + dir + "/tmp"});
   }
-  // Bytes of download stream 0's temporary file (-1 while there is none).
+  // Bytes of download stream 0's temporary file (-1 while there is none), in the program's
+  // download folder at the top of the copy.
   long long temp_download_bytes() {
     std::string out;
-    run_command("find " + q(dir + "/tmp") + " -name 0.zip -printf '%s\\n' 2>/dev/null | head -1", &out);
+    run_command("find " + q(copy) + " -mindepth 2 -maxdepth 2 -path '*/.velorn-download-*/0.zip' " +
+                    "-printf '%s\\n' 2>/dev/null | head -1",
+                &out);
     return out.empty() ? -1 : std::atoll(out.c_str());
   }
   // Waits until stream 0's download holds at least `bytes`.

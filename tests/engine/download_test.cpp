@@ -1,12 +1,20 @@
 // The download loop with a scripted transport and an injected clock.
+#include <dirent.h>
 #include <minizip/zip.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/download.h"
 #include "engine/folders.h"
+#include "engine/sizes.h"
 #include "engine_fixture.h"
+#include "files/folder_list.h"
 #include "files/md5.h"
 #include "files/zip.h"
 #include "runtime/globals.h"
@@ -17,6 +25,18 @@ namespace {
 bool exists(const std::string& p) {
   struct stat st;
   return lstat(p.c_str(), &st) == 0;
+}
+
+// The entries at the top of `folder` whose names begin with ".velorn-download-".
+std::vector<std::string> download_folders_in(const std::string& folder) {
+  std::vector<std::string> out;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name).rfind(".velorn-download-", 0) == 0) out.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::string md5_of_text(const std::string& folder, const std::string& text) {
@@ -179,8 +199,7 @@ TEST_F(DownloadTest, FailedFileGoesToTheRetryQueueAndItsServerRests) {
   EXPECT_FLOAT_EQ(next.kb_downloaded, 60);
   EXPECT_FLOAT_EQ(next.kb_installed, 120);
   EXPECT_FLOAT_EQ(next.streams[0].kb_done + next.streams[1].kb_done, 60);
-  EXPECT_FALSE(exists(temp_path + "0.zip"));
-  EXPECT_FALSE(exists(temp_path + "1.zip"));
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
 }
 
 TEST_F(DownloadTest, ProgressOfARunningDownload) {
@@ -220,9 +239,12 @@ TEST_F(DownloadTest, GlobalSceneryIsFetchedUnpackedAndCopied) {
   EXPECT_EQ(net.calls[0].stream, 4);
   EXPECT_EQ(net.calls[0].host, "s1");
   EXPECT_EQ(net.calls[0].path, "/sets/v2/Global Scenery/P/+40-120.dsf");
-  EXPECT_EQ(net.calls[0].local, temp_path + "1");
+  const std::string& local = net.calls[0].local;
+  EXPECT_EQ(local.rfind(dest_dir_path + ".velorn-download-", 0), 0u) << local;
+  EXPECT_EQ(local.substr(local.size() - 2), "/1");
   EXPECT_EQ(read_text_file(dest_dir_path + "Global Scenery/P/+40-120.dsf"), "tile bytes");
-  EXPECT_FALSE(exists(temp_path + "1"));
+  EXPECT_FALSE(exists(local));
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
 }
 
 TEST_F(DownloadTest, FailedExtractionEndsTheLoopAndIsNotInstalled) {
@@ -235,7 +257,7 @@ TEST_F(DownloadTest, FailedExtractionEndsTheLoopAndIsNotInstalled) {
   EXPECT_EQ(stg.install_error, 1);
   EXPECT_EQ(sim_info[0].back().have_it, 0);
   EXPECT_FLOAT_EQ(next.kb_installed, 0);
-  EXPECT_FALSE(exists(temp_path + "0.zip"));
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
   EXPECT_FALSE(exists(dest_dir_path + "later"));
   EXPECT_NE(log().find("The installer cannot extract a file."), std::string::npos);
 }
@@ -304,14 +326,16 @@ TEST_F(DownloadTest, ResetRemovesOnlyTheStreamsOwnTemporaryFiles) {
   net.script[3] = {ScriptedTransport::running};
   next.reset_all_streams();
   EXPECT_EQ(grab_files(), 0);
-  write_text_file(temp_path + "0.zip", "partial");
+  const std::string partial = download_temp_file(0, ".zip");
+  ASSERT_NE(partial, "");
+  write_text_file(partial, "partial");
   next.kb_downloaded = 5;
   now = 200;
   EXPECT_TRUE(net.dropped.empty());
   next.reset_all_streams();
   // The transfer in flight goes with its stream: a later request on it starts afresh.
   EXPECT_EQ(net.dropped, std::vector<int>{3});
-  EXPECT_FALSE(exists(temp_path + "0.zip"));
+  EXPECT_FALSE(exists(partial));
   EXPECT_TRUE(exists(dest_dir_path + "f.zip"));
   EXPECT_TRUE(next.streams.empty());
   EXPECT_EQ(next.next_file, 0);
@@ -359,7 +383,7 @@ TEST_F(DownloadTest, ArchiveWithOtherEntriesWritesNothingElse) {
       EXPECT_EQ(read_text_file(victim), "the user's own");
     else
       EXPECT_FALSE(exists(victim));
-    EXPECT_FALSE(exists(temp_path + "0.zip"));
+    EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
   }
 }
 
@@ -418,4 +442,227 @@ TEST_F(DownloadTest, UnpackedFilesReachTheirPlaceFromAnyTemporaryFolder) {
     if (c.older_file) EXPECT_EQ(read_text_file(dst + ".other-name"), "old bytes");
   }
   if (!shm_dir.empty()) run_command("rm -rf '" + shm_dir + "'");
+}
+
+// ---------------------------------------------------------------- the download folder
+
+
+// The folder is private, at the top of the copy (its own file system), hidden from every listing
+// of the copy, and named so that no install directory can publish a file in it.
+TEST_F(DownloadTest, FolderIsPrivateHiddenAtTheTopOfTheCopyAndCannotBePublished) {
+  ASSERT_EQ(download_folder_open(), 0);
+  const std::string f = download_folder();
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f.back(), '/');
+  EXPECT_EQ(f.compare(0, dest_dir_path.size(), dest_dir_path), 0) << f;
+  const std::string name = f.substr(dest_dir_path.size(), f.size() - dest_dir_path.size() - 1);
+  EXPECT_EQ(name.find('/'), std::string::npos) << name;
+  EXPECT_EQ(name[0], '.');
+  struct stat st, copy_st;
+  ASSERT_EQ(lstat(f.c_str(), &st), 0);
+  ASSERT_EQ(stat(dest_dir_path.c_str(), &copy_st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_dev, copy_st.st_dev);
+  EXPECT_EQ(download_temp_file(1, ".zip"), f + "1.zip");
+
+  // Asking again for the same copy keeps the folder and what it holds.
+  write_text_file(f + "0.zip", "partial");
+  EXPECT_EQ(download_folder_open(), 0);
+  EXPECT_EQ(download_folder(), f);
+  EXPECT_TRUE(exists(f + "0.zip"));
+
+  // No listing of the copy shows it.
+  run_command("mkdir -p '" + dest_dir_path + "Resources'");
+  std::vector<std::string> names;
+  std::vector<int> types;
+  opensave_getitems(dest_dir_path, ftype_any, names, types);
+  EXPECT_EQ(names, std::vector<std::string>{"Resources"});
+
+  // A directory that lists a file inside it, as a folder line or in the file's name, is refused.
+  for (const std::string& body :
+       {"DIR " + name + "/\n" + file_line(0, 1, 1, 1, sig('a'), "0.zip"),
+        file_line(0, 1, 1, 1, sig('a'), name + "/0.zip")}) {
+    sim_info.clear();
+    EXPECT_NE(read_directory(write_dir(body), ""), 3) << body;
+  }
+
+  // Another copy: the folder moves there, and nothing of it stays in the first copy.
+  const std::string first = dest_dir_path;
+  dest_dir_path = dir + "other/";
+  run_command("mkdir -p '" + dest_dir_path + "'");
+  ASSERT_EQ(download_folder_open(), 0);
+  EXPECT_EQ(download_folder().compare(0, dest_dir_path.size(), dest_dir_path), 0);
+  EXPECT_TRUE(download_folders_in(first).empty());
+  download_folder_close();
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
+  EXPECT_EQ(download_folder(), "");
+  EXPECT_EQ(download_temp_file(0, ".zip"), "");
+}
+
+// A run removes its folder when it exits; a run that is killed leaves it, and the next run
+// removes it, along with nothing else: not the folder of a run that still goes on, not a name
+// that only looks like one.
+TEST_F(DownloadTest, FolderGoesAtExitAndAKilledRunsFolderGoesWithTheNextRun) {
+  auto child_folder = [this](bool killed) {
+    const std::string out = dir + "child-folder.txt";
+    std::remove(out.c_str());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (download_folder_open() != 0) _exit(3);
+      write_text_file(download_folder() + "0.zip", "partial");
+      write_text_file(out, download_folder());
+      if (killed) raise(SIGKILL);
+      std::exit(0);  // the way the program ends: exit handlers run
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(killed, WIFSIGNALED(status)) << status;
+    return std::make_pair(pid, read_text_file(out));
+  };
+  const auto ended = child_folder(false);
+  ASSERT_FALSE(ended.second.empty());
+  EXPECT_FALSE(exists(ended.second));
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
+
+  const auto killed = child_folder(true);
+  ASSERT_FALSE(killed.second.empty());
+  EXPECT_TRUE(exists(killed.second + "0.zip"));
+
+  const std::string dead = std::to_string(killed.first);
+  const std::string self = std::to_string(getpid());
+  const std::vector<std::string> kept = {
+      ".velorn-download-1\\abcdef",          // a process that runs
+      ".velorn-download-" + self + "\\abcdef",  // this one
+      ".velorn-download-" + dead + "-abcdef",
+      ".velorn-download-" + dead + "\\abcde",
+      ".velorn-download-\\abcdef",
+      "velorn-download-" + dead + "\\abcdef",
+  };
+  for (const std::string& k : kept) run_command("mkdir -p '" + dest_dir_path + k + "'");
+  // A link of a gone run's name: removed or not, what it points at stays.
+  run_command("mkdir -p '" + dir + "elsewhere' && touch '" + dir + "elsewhere/keep' && ln -s '" +
+              dir + "elsewhere' '" + dest_dir_path + ".velorn-download-" + dead + "\\linked'");
+
+  ASSERT_EQ(download_folder_open(), 0);
+  EXPECT_FALSE(exists(killed.second));
+  EXPECT_TRUE(exists(dir + "elsewhere/keep"));
+  std::vector<std::string> want;
+  for (const std::string& k : kept)
+    if (k[0] == '.') want.push_back(k);
+  want.push_back(".velorn-download-" + dead + "\\linked");
+  want.push_back(download_folder().substr(dest_dir_path.size(),
+                                          download_folder().size() - dest_dir_path.size() - 1));
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(download_folders_in(dest_dir_path), want);
+  EXPECT_NE(log().find("Removed 1 download folder(s) of an earlier run."), std::string::npos)
+      << log();
+  download_folder_close();
+}
+
+// The loop downloads into the folder and removes it when it ends, whether it finished or failed;
+// a copy that cannot take the folder stops the loop before any request.
+TEST_F(DownloadTest, LoopUsesTheFolderAndRemovesItAtItsEnd) {
+  add_server("s0");
+  publish("s0", "a", "a text");
+  publish("s0", "Global Scenery/T/b", "b bytes");
+  run_command("mkdir -p '" + dest_dir_path + "Global Scenery/T'");
+  next.reset_all_streams();
+  EXPECT_GT(run_loop(), 0);
+  EXPECT_EQ(stg.install_error, 0);
+  EXPECT_EQ(read_text_file(dest_dir_path + "a"), "a text");
+  EXPECT_EQ(read_text_file(dest_dir_path + "Global Scenery/T/b"), "b bytes");
+  ASSERT_EQ(net.calls.size(), 2u);
+  for (const auto& c : net.calls)
+    EXPECT_EQ(c.local.rfind(dest_dir_path + ".velorn-download-", 0), 0u) << c.local;
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
+  EXPECT_EQ(download_folder(), "");
+
+  // A failed extraction ends the loop: the folder goes too.
+  sim_info.clear();
+  publish("s0", "c", "c text").sig_want = sig('0');
+  next.reset_all_streams();
+  EXPECT_GT(run_loop(), 0);
+  EXPECT_EQ(stg.install_error, 1);
+  EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
+
+  // A copy that cannot take the folder: nothing is asked of the server.
+  if (geteuid() != 0) {
+    sim_info.clear();
+    stg.install_error = 0;
+    net.calls.clear();
+    publish("s0", "d", "d text");
+    chmod(dest_dir_path.c_str(), 0555);
+    next.reset_all_streams();
+    EXPECT_EQ(grab_files(), 1);
+    chmod(dest_dir_path.c_str(), 0755);
+    EXPECT_EQ(stg.install_error, 1);
+    EXPECT_TRUE(net.calls.empty());
+    EXPECT_FALSE(exists(dest_dir_path + "d"));
+    EXPECT_NE(log().find("Cannot make the download folder in " + dest_dir_path), std::string::npos);
+  }
+}
+
+// Check Disk Space asks for the installed sizes plus, for each stream, the largest archive still
+// to add: a file published unpacked is renamed into place and needs no more than its own size.
+TEST_F(DownloadTest, DiskSpaceCountsTheLargestArchivesInFlightOnePerStream) {
+  struct File {
+    const char* path;
+    float zip_kb, raw_kb;
+    bool have_it;
+  } files[] = {
+      {"a", 50, 100, false},
+      {"b", 30, 60, false},
+      {"c", 20, 40, false},
+      {"d", 900, 1000, true},                      // already installed
+      {"Global Scenery/T/e.dsf", 500, 500, false},  // published unpacked
+  };
+  for (const File& f : files) {
+    file_version_struct& v = add_version(f.path, f.path, 1);
+    v.zip_kb = f.zip_kb;
+    v.raw_kb = f.raw_kb;
+    v.have_it = f.have_it;
+  }
+  struct Case {
+    int servers;
+    float peak;
+  } cases[] = {{0, 0}, {1, 50}, {2, 80}, {3, 100}, {5, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.servers);
+    servers.clear();
+    for (int i = 0; i < c.servers; ++i) add_server("s" + std::to_string(i));
+    recalc_disk_sizes();
+    EXPECT_FLOAT_EQ(stg.disk_kb, 700);
+    EXPECT_FLOAT_EQ(download_peak_kb, c.peak);
+    EXPECT_FLOAT_EQ(disk_kb_needed(), 700 + c.peak);
+  }
+}
+
+// What the web update fetches before the install goes where the loop's downloads go once the
+// copy exists; a copy that is not made yet uses the temporary folder, and one that cannot take
+// the download folder is named before anything is fetched.
+TEST_F(DownloadTest, FetchesBeforeTheInstallLandInTheCopyWhenItExists) {
+  int e = -1;
+  const std::string in_copy = download_fetch_folder(&e);
+  EXPECT_EQ(e, 0);
+  EXPECT_EQ(in_copy, download_folder());
+  EXPECT_EQ(in_copy.rfind(dest_dir_path + ".velorn-download-", 0), 0u) << in_copy;
+
+  const std::string existing = dest_dir_path;
+  dest_dir_path = dir + "not made yet/";
+  EXPECT_EQ(download_fetch_folder(&e), temp_path);
+  EXPECT_EQ(e, 0);
+
+  dest_dir_path = existing;
+  download_folder_close();
+  if (geteuid() != 0) {
+    chmod(dest_dir_path.c_str(), 0555);
+    EXPECT_EQ(download_fetch_folder(&e), "");
+    chmod(dest_dir_path.c_str(), 0755);
+    EXPECT_EQ(e, EACCES);
+    const std::string text = download_folder_problem(e);
+    EXPECT_NE(text.find("cannot write into this copy"), std::string::npos) << text;
+    EXPECT_NE(text.find(dest_dir_path), std::string::npos) << text;
+  }
+  download_folder_close();
 }

@@ -104,12 +104,15 @@ inline std::string differences_from(const std::string& copy,
 }
 
 // Every file of the copy that is neither as release one nor as release two published it (a
-// damaged or half-written file), and every file the releases do not know (a leftover).
+// damaged or half-written file), and every file the releases do not know (a leftover). The
+// program's download folder at the top of the copy is not part of it (it goes when the program
+// ends, or with the next run); differences_from still counts whatever is left in it.
 inline std::string files_of_neither_release(const std::string& copy,
                                             const std::map<std::string, tree_entry>& v1,
                                             const std::map<std::string, tree_entry>& v2) {
   std::string out;
   for (const auto& g : snapshot_tree(copy)) {
+    if (g.first.rfind(".velorn-download-", 0) == 0) continue;
     auto a = v1.find(g.first), b = v2.find(g.first);
     const bool as_v1 = a != v1.end() && a->second == g.second;
     const bool as_v2 = b != v2.end() && b->second == g.second;

@@ -84,10 +84,11 @@ class FaultRig : public Rig {
 
   std::string differences_from_v2() { return faults::differences_from(copy, v2); }
   std::string files_of_neither_release() { return faults::files_of_neither_release(copy, v1, v2); }
-  // Bytes of the stream's temporary download file (-1 while there is none).
+  // Bytes of the stream's temporary download file (-1 while there is none); it lands in the
+  // program's download folder inside the copy.
   long long temp_download_bytes() {
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir + "/tmp", ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(copy, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
       if (it->path().filename() == "0.zip") return faults::file_bytes(it->path().string());
     return -1;
@@ -156,14 +157,19 @@ TEST(UpdateFaultsE2E, KilledInTheMiddleOfUnpackingThenRunAgain) {
   ASSERT_EQ(r.status, 128 + SIGKILL) << "the update ended before the kill";
 
   // Whatever the kill interrupted, every file of the copy is one release's or the other's (the
-  // unpacker's own temporary file aside: the next run clears it).
+  // unpacker's own temporary file and the run's download folder aside: the next run clears
+  // them).
   std::string neither = r.files_of_neither_release();
   EXPECT_EQ(neither, "Resources/" + seen + "\n");
+  EXPECT_NE(r.differences_from_v2().find("left over: .velorn-download-"), std::string::npos)
+      << "the killed run left no download folder";
 
   // The second run finishes and leaves nothing of the first behind.
   r.run_to_the_end("faults-kill-second-run");
   EXPECT_TRUE(file_has(r.log, "unfinished file(s) of an earlier run"))
       << "the leftover was not swept by the second run\n" << read_text_file(r.log);
+  EXPECT_TRUE(file_has(r.log, "Removed 1 download folder(s) of an earlier run."))
+      << read_text_file(r.log);
 }
 
 // The disk fills while the update writes (every file of the program may grow only so far):
@@ -176,9 +182,9 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
     size_t flat_mb;      // size of the flat file in release two (0: none)
     const char* logged;  // written to the log before the alert goes up
   } cases[] = {
-      // Every archive fits in the temporary folder, but the flat file does not unpack.
+      // Every archive fits in the download folder, but the flat file does not unpack.
       {"unpacking", 8u << 20, 16, "Unpacking failed: "},
-      // The big file's archive does not fit in the temporary folder.
+      // The big file's archive does not fit in the download folder.
       {"downloading", 2u << 20, 0, "Download failed: "},
   };
   for (const Case& c : cases) {
@@ -217,6 +223,32 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
 
     r.run_to_the_end(tag + "-second-run");
   }
+}
+
+// The program's temporary folder is a 256 kB RAM disk (a tmpfs mounted in a mount namespace of
+// the program's own, which needs no root through a user namespace): release two's 4 MB file
+// arrives all the same, since downloads land in the copy, and when the program has ended
+// neither the copy nor the temporary folder holds anything of the run.
+TEST(UpdateFaultsE2E, ASmallTemporaryFolderDoesNotStopTheUpdate) {
+  if (run_command("unshare -rm true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "this system mounts no tmpfs without root (no user namespaces)";
+  FaultRig r("small-tmp");
+  ASSERT_TRUE(r.publish_sets());
+  ASSERT_GE(faults::file_bytes(r.master + "/" + faults::kBigFile), 4000000LL);
+  const std::string left = r.dir + "/tmp-after-exit.txt", size = r.dir + "/tmp-size.txt";
+  r.launcher = {"unshare", "-rm", "sh", "-c",
+                "mount -t tmpfs -o size=256k velorn-small-tmp \"$TMPDIR\" || exit 97\n"
+                "df -k --output=size \"$TMPDIR\" | tail -1 > " + q(size) + "\n"
+                "\"$@\"\nrc=$?\nls -A \"$TMPDIR\" > " + q(left) + "\nexit $rc",
+                "sh"};
+  r.run_to_the_end("faults-small-tmp");
+  EXPECT_EQ(std::atoi(read_text_file(size).c_str()), 256);
+  EXPECT_EQ(access(left.c_str(), F_OK), 0) << "the launcher did not list the temporary folder";
+  EXPECT_EQ(read_text_file(left), "") << "left in the temporary folder";
+  // An empty folder is no file of the tree that differences_from compares.
+  std::string top;
+  run_command("ls -A " + q(r.copy) + " | grep -c '^\\.velorn-download-'", &top);
+  EXPECT_EQ(std::atoi(top.c_str()), 0) << "a download folder stayed in the copy";
 }
 
 // Peers in the way of one file's download (the other requests get through to nginx): a proxy

@@ -55,6 +55,10 @@ class Rig {
   std::string master;    // the sample master (release two after publish)
   std::string shots;     // where screenshots go (in the build folder)
   pid_t pid = -1;
+  // When set, the program is started through this command (the program and its arguments
+  // follow it), which must start the program as its one child process: the window is the
+  // child's, `pid` and `status` the launcher's.
+  std::vector<std::string> launcher;
   std::string window;    // X window id of the program
   int win_h = 0, win_w = 0;
   std::string lang = "en";  // the interface language it was started in (--lang)
@@ -121,7 +125,8 @@ class Rig {
 
   // Starts the program with the site and proxy settings pointing at the rig, plus `extra`.
   bool start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& env = {}) {
-    std::vector<std::string> args = {app};
+    std::vector<std::string> args = launcher;
+    args.push_back(app);
     for (const std::string& a : extra) {
       args.push_back(a);
       if (a.rfind("--lang=", 0) == 0) lang = a.substr(7);
@@ -154,11 +159,14 @@ class Rig {
     argv.push_back(nullptr);
     for (auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    if (posix_spawn(&pid, app.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
+    if (posix_spawnp(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+      return false;
     std::string out;
     for (int i = 0; i < 900 && window.empty(); ++i) {  // up to 90 s on a busy machine
       out.clear();
-      run_command("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1", &out);
+      const std::string p = std::to_string(pid);
+      const std::string owner = launcher.empty() ? p : "\"$(pgrep -P " + p + " | head -1)\"";
+      run_command("xdotool search --onlyvisible --pid " + owner + " 2>/dev/null | head -1", &out);
       while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
       if (!out.empty()) window = out;
       else std::this_thread::sleep_for(std::chrono::milliseconds(100));
