@@ -162,10 +162,9 @@ TEST(DiscInstallE2E, TwoDiscsWithTheSwitchScreen) {
       << read_text_file(r.log);
   r.shot("disc-5-change-discs");
   EXPECT_EQ(read_text_file(ejects), disc1 + "/\n");
-  // Continue with no disc: asked again (a frame drawn after the click shows the same screen),
-  // nothing more ejected.
+  // Continue with no disc: the disc is checked and asked for again, nothing more ejected.
   click_continue(r);
-  EXPECT_EQ(r.ui.state().screen, "Installing Velorn - Please Change DVDs");
+  ASSERT_TRUE(r.wait_screen("Installing Velorn - Please Change DVDs"));
   EXPECT_EQ(read_text_file(ejects), disc1 + "/\n");
   // Disc two goes in.
   write_text_file(volumes, disc2 + "\n");
