@@ -413,6 +413,12 @@ t("The installed file does not match its published checksum.",
   "Установленный файл не совпадает с опубликованной контрольной суммой.",
   "Il file installato non corrisponde al checksum pubblicato.",
   "El archivo instalado no coincide con su suma de comprobación publicada.")
+t("%1:path% leads out of the copy through the link %2:link%, which the update does not write through. The update stopped.",
+  "%1:path% sort de la copie par le lien %2:link%, à travers lequel la mise à jour n'écrit pas. La mise à jour s'est arrêtée.",
+  "%1:path% führt über die Verknüpfung %2:link% aus der Kopie hinaus, und durch diese Verknüpfung schreibt das Update nicht. Das Update wurde angehalten.",
+  "%1:path% ведёт за пределы копии через ссылку %2:link%, через которую обновление не записывает файлы. Обновление остановлено.",
+  "%1:path% esce dalla copia attraverso il collegamento %2:link%, attraverso il quale l'aggiornamento non scrive. L'aggiornamento si è interrotto.",
+  "%1:path% sale de la copia a través del enlace %2:link%, a través del cual la actualización no escribe. La actualización se detuvo.")
 t("Could not delete a file that I no longer want to have!",
   "Impossible de supprimer un fichier dont je n'ai plus besoin !",
   "Eine Datei, die ich nicht mehr brauche, ließ sich nicht löschen!",

@@ -85,11 +85,12 @@ void dvd_unpack_task::do_it() {
     if (s != std::string::npos) folder = destination.substr(0, s + 1);
   }
   if (ends_with(temporary, ".7z")) {
-    error_number = p7z_to_file(temporary, folder, nullptr, 0, dest_dir_path);
+    error_number = p7z_to_file(temporary, folder, nullptr, 0, dest_dir_path, set_publishes_path);
   } else if (ends_with(temporary, ".zip")) {
     // The archive may carry only this file: other names would land on files of the copy.
     error_number = zip_holds_only(temporary, destination.substr(folder.size()), nullptr);
-    if (error_number == 0) error_number = zip_to_file(temporary, folder, nullptr, 0, dest_dir_path);
+    if (error_number == 0)
+      error_number = zip_to_file(temporary, folder, nullptr, 0, dest_dir_path, set_publishes_path);
   }
   if (error_number != 0) {
     error_message =

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 
 #include "engine/folders.h"
 #include "engine/install_set.h"
+#include "files/extract_dest.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/md5.h"
@@ -31,6 +33,7 @@
 #include "net/net_clock.h"
 #include "platform/os_folders.h"
 #include "runtime/globals.h"
+#include "runtime/string_sub.h"
 #include "runtime/translate.h"
 #include "runtime/xtim.h"
 #include "shell/alert.h"
@@ -83,16 +86,31 @@ float stream_fraction(int stream) {
   return float(received * 100 / length) * 0.01f;
 }
 
+// The copy that holds `dst` (dest_dir_path), or "" for a path outside it.
+std::string copy_of(const std::string& dst) {
+  return !dest_dir_path.empty() && dst.compare(0, dest_dir_path.size(), dest_dir_path) == 0
+             ? dest_dir_path
+             : std::string();
+}
+
 // Puts the downloaded file at `dst`. The source is deleted right after, so on one file system a
 // rename gives the very result of copying (a new file at dst with the source's bytes and
 // permissions, put there by a rename) without writing every byte a second time; for a large file
 // that second write cost as much as the download. The download folder sits at the top of the
-// copy, so the rename stays on one file system; what a rename still cannot do (a folder in the
-// way, a folder of the copy mounted from elsewhere) is left to copy_file, which reports it.
-// *moved tells whether the source is gone already.
+// copy, so the rename mostly stays on one file system; what a rename cannot do (a folder in the
+// way, a folder the user moved to another disk behind a link) is done by copying. Inside the copy
+// the way to `dst` follows the links rule that unpacking follows (set_publishes_path), and a copy
+// replaces the old file only once complete. *moved tells whether the source is gone already.
 int move_into_place(const std::string& src, const std::string& dst, bool* moved) {
   std::string from = src, to = dst;
   set_path_to_full(from);
+  const std::string copy = copy_of(dst);
+  if (!copy.empty()) {
+    extract_dest_class place;
+    int e = place.open(copy, copy, set_publishes_path);
+    if (e == 0) e = place.place_file(from, dst.substr(copy.size()), moved);
+    return e;
+  }
   set_path_to_full(to);
   *moved = std::rename(from.c_str(), to.c_str()) == 0;
   return *moved ? 0 : copy_file(src, dst);
@@ -124,6 +142,31 @@ bool local_download_failed(int stream, const std::string& temp, const std::strin
 }
 
 }  // namespace
+
+bool set_publishes_path(const std::string& rel) {
+  // Links are rare on the way to a file, so a plain scan is cheap, and nothing can go stale.
+  for (const file_history_struct& h : sim_info)
+    for (const file_version_struct& v : h)
+      if (v.path.size() == rel.size() && strncasecmp(v.path.c_str(), rel.c_str(), rel.size()) == 0)
+        return true;
+  return false;
+}
+
+std::string link_refused_text(const std::string& path) {
+  return UTL_string_sub(UTL_translate_string("%1:path% leads out of the copy through the link "
+                                             "%2:link%, which the update does not write "
+                                             "through. The update stopped."),
+                        path, extract_dest_class::refused_link());
+}
+
+int delete_copy_file(const std::string& path) {
+  const std::string copy = copy_of(path);
+  if (copy.empty()) return delete_file(path);
+  extract_dest_class place;
+  int e = place.open(copy, copy, set_publishes_path);
+  if (e == 0) e = place.remove(path.substr(copy.size()));
+  return e;
+}
 
 int zip_holds_only(const std::string& zip_path, const std::string& leaf, std::string* stray) {
   unzFile zf = unzOpen64(zip_path.c_str());
@@ -276,26 +319,24 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
   std::string folder;
   get_path_with_path(folder, dst);
   // The archive lands in the file's own folder, but a link it carries may point anywhere inside
-  // the copy (a library shared between folders), so the copy is what confines it.
-  const std::string confine =
-      !dest_dir_path.empty() && dst.compare(0, dest_dir_path.size(), dest_dir_path) == 0
-          ? dest_dir_path
-          : std::string();
+  // the copy (a library shared between folders), so the copy is what confines it; the user's
+  // links in the copy are followed on the way.
+  const std::string confine = copy_of(dst);
   int e;
   bool moved = false;
   if (ends_with(src, ".7z"))
-    e = p7z_to_file(src, folder, nullptr, 0, confine);
+    e = p7z_to_file(src, folder, nullptr, 0, confine, set_publishes_path);
   else if (ends_with(src, ".zip")) {
     std::string stray;
     e = zip_holds_only(src, dst.substr(folder.size()), &stray);
     if (e != 0)
       xer << "The archive for " << dst << " also holds \"" << stray << "\"; nothing unpacked.\n";
     else
-      e = zip_to_file(src, folder, nullptr, 0, confine);
+      e = zip_to_file(src, folder, nullptr, 0, confine, set_publishes_path);
   } else
     e = move_into_place(src, dst, &moved);
 
-  std::string why = error_str(e);
+  std::string why = e == err_link_refused ? link_refused_text(dst) : error_str(e);
   if (e == 0 && sig_want.size() == 32) {
     // What was unpacked must be what the set published; anything else is a failed install.
     std::string got = sig_none;
@@ -384,12 +425,21 @@ int grab_files() {
       finished = true;
     } else if (v.delete_it) {
       stg.file_action = 0;
-      const int e = delete_file(dest);
+      const int e = delete_copy_file(dest);
       if (stg.log_actions)
         xer << "now we want to nuke a file: DELETING  file " << dest << ", with result=" << e
             << ".\n";
       note_deleted_folders(dest, deleted_files);
-      if (show_del_err(e))
+      if (e == err_link_refused) {
+        // Nothing below a link of the set is the copy's to delete; the update stops as for a
+        // file that cannot be put in place.
+        const std::string why = link_refused_text(dest);
+        xer << "Deleting refused: " << dest << " (" << why << ").\n";
+        xer.flush();
+        stg.install_error = 1;
+        RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
+                     UTL_translate_string("Error: ") + why, dest, "", t_warning, __FILE__, __LINE__);
+      } else if (show_del_err(e))
         RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
                      error_str(e), dest, "", t_fatal, __FILE__, __LINE__);
       finished = true;

@@ -54,6 +54,21 @@ int grab_files();
 // `stg.install_error`.
 int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want = "");
 
+// The links rule of the copy: a symbolic link in the copy is the user's (and so followed on the
+// way to a file) unless this program made it or the install set publishes an entry at its path.
+// `set_publishes_path` says the latter for a path below the copy, ignoring letter case. Any
+// thread that may read `sim_info`.
+bool set_publishes_path(const std::string& rel);
+
+// The translated sentence for err_link_refused on the way to `path`: which path, which link, that
+// the link leads out of the copy and is not written through, and that the update stopped.
+std::string link_refused_text(const std::string& path);
+
+// Deletes `path` (a file; a folder with a final "/"). Below the copy the way there follows the
+// links rule, as unpacking does: err_link_refused when it would pass a link of the set or of an
+// archive. Outside the copy it is delete_file. 0 or an error number.
+int delete_copy_file(const std::string& path);
+
 // 0 when the zip archive `zip_path` carries nothing but the one file `leaf` (and the fork entries
 // a Mac packer adds for it, "__MACOSX/" and "__MACOSX/._<leaf>"); EINVAL when it names anything
 // else, with that name in `*stray` when given. An archive that cannot be read gives 0: unpacking

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/download.h"
 #include "engine/install_set.h"
 #include "files/extract_dest.h"
 #include "files/file_errors.h"
@@ -131,10 +132,16 @@ void delete_files() {
     if (!v.delete_it) continue;
     stg.file_action = 0;
     const std::string full = dest_dir_path + v.path;
-    const int e = delete_file(full);
+    const int e = delete_copy_file(full);
     if (stg.log_actions) xer << "DELETING  file " << full << ", with result=" << e << ".\n";
     note_deleted_folders(full, folders);
-    if (show_del_err(e))
+    if (e == err_link_refused) {
+      stg.install_error = 1;
+      RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
+                   UTL_translate_string("Error: ") + link_refused_text(full), full, "", t_warning,
+                   __FILE__, __LINE__);
+      continue;
+    } else if (show_del_err(e))
       RUVIDI_alert(0, UTL_translate_string("Could not delete a file that I no longer want to have!"),
                    error_str(e), full, "", t_fatal, __FILE__, __LINE__);
     v.have_it = 0;

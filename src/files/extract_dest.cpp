@@ -1,11 +1,13 @@
 // Confined writing of archive entries; see extract_dest.h for the rules.
 //
-// How confinement works: every folder that receives an entry is opened as a descriptor (the
-// kernel follows any links on the way) and the descriptor's resolved location, read back from
-// /proc/self/fd, must lie inside the resolved destination. Writes then go through that
-// descriptor only (openat/renameat/symlinkat/mkdirat), so nothing that changes the tree later
-// can redirect them. New files are created O_EXCL|O_NOFOLLOW under a temporary name, and the
-// final rename replaces a link of the final name instead of following it.
+// How confinement works: the way from the copy to every folder that receives an entry is walked
+// one name at a time with O_NOFOLLOW, so each symbolic link on it is seen and judged before it is
+// followed: the user's links are followed, any other link ends the walk. Writes then go through
+// the descriptor of the folder reached only (openat/renameat/symlinkat/mkdirat), so nothing that
+// changes the tree later can redirect them. New files are created O_EXCL|O_NOFOLLOW under a
+// temporary name, and the final rename replaces a link of the final name instead of following it.
+// Every link this process makes is remembered (device and inode), so a link made by one archive
+// is never taken for the user's by a later one.
 #include "files/extract_dest.h"
 
 #include <dirent.h>
@@ -20,7 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <strings.h>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include "files/file_errors.h"
+#include "files/paths.h"
 
 namespace {
 
@@ -69,13 +78,52 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
+// The links this process made, by device and inode: they are never the user's.
+std::mutex g_made_mutex;
+std::set<std::pair<dev_t, ino_t>>& made_links() {
+  static std::set<std::pair<dev_t, ino_t>>* s = new std::set<std::pair<dev_t, ino_t>>;
+  return *s;
+}
+
+void note_made_link(int dir_fd, const std::string& leaf) {
+  struct stat st;
+  if (::fstatat(dir_fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  std::lock_guard<std::mutex> hold(g_made_mutex);
+  made_links().insert(std::make_pair(st.st_dev, st.st_ino));
+}
+
+bool made_here(const struct stat& st) {
+  std::lock_guard<std::mutex> hold(g_made_mutex);
+  return made_links().count(std::make_pair(st.st_dev, st.st_ino)) != 0;
+}
+
+thread_local std::string t_refused_link;
+
+// The case repair of the file operations, on a path whose length it keeps.
+void repair_case(std::string& p) {
+  if (g_case_sensitive && !p.empty()) findPath(p);
+}
+
+std::string as_folder(std::string p) {
+  if (p.empty()) p = ".";
+  if (p.back() != '/') p += '/';
+  return p;
+}
+
 }  // namespace
 
 extract_dest_class::~extract_dest_class() {
   abort();
+  close_all();
+}
+
+void extract_dest_class::close_all() {
   for (auto& d : dirs_) ::close(d.second.first);
+  dirs_.clear();
   close_fd(root_fd_);
 }
+
+std::string extract_dest_class::refused_link() { return t_refused_link; }
 
 int extract_dest_class::real_path_of(int fd, std::string* out) const {
   char link[64];
@@ -89,25 +137,79 @@ int extract_dest_class::real_path_of(int fd, std::string* out) const {
   return 0;
 }
 
-int extract_dest_class::open(const std::string& dest_folder, const std::string& confine_folder) {
-  close_fd(root_fd_);
-  std::string d = dest_folder.empty() ? std::string(".") : dest_folder;
-  root_fd_ = ::open(d.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (root_fd_ < 0) return errno;
-  int err = real_path_of(root_fd_, &root_real_);
-  confine_real_ = root_real_;
-  if (!err && !confine_folder.empty()) {
-    int cfd = ::open(confine_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (cfd < 0) {
-      err = errno;
-    } else {
-      err = real_path_of(cfd, &confine_real_);
-      ::close(cfd);
-      if (!err && !inside(confine_real_, root_real_)) err = EINVAL;
-    }
+int extract_dest_class::open(const std::string& dest_folder, const std::string& confine_folder,
+                             published_fn published) {
+  close_all();
+  std::string d = as_folder(dest_folder);
+  follow_user_links_ = !confine_folder.empty();
+  published_ = follow_user_links_ ? std::move(published) : nullptr;
+  prefix_ = follow_user_links_ ? as_folder(confine_folder) : d;
+  repair_case(prefix_);
+  repair_case(d);
+  // Not inside the copy (a copy named in other case than the disk's still holds it).
+  if (d.size() < prefix_.size() || strncasecmp(d.c_str(), prefix_.c_str(), prefix_.size()) != 0)
+    return EINVAL;
+  dest_rel_ = d.substr(prefix_.size());
+  if (!dest_rel_.empty()) {
+    int err = check_name(dest_rel_);
+    if (err) return err;
   }
-  if (err) close_fd(root_fd_);
+  // The copy itself may lie behind links of any kind: where it is, is the user's choice.
+  int base = ::open(prefix_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (base < 0) return errno;
+  int err = real_path_of(base, &confine_real_);
+  if (!err) {
+    err = walk(base, std::string(), dest_rel_, 0, &root_fd_, &root_depth_);
+  }
+  ::close(base);
   return err;
+}
+
+int extract_dest_class::walk(int from, const std::string& below, const std::string& path,
+                             int depth, int* fd_out, int* depth_out) {
+  int cur = ::fcntl(from, F_DUPFD_CLOEXEC, 0);
+  if (cur < 0) return errno;
+  std::string at = below;
+  for (const std::string& c : split(path)) {
+    if (c.empty() || c == ".") continue;
+    int fd = ::openat(cur, c.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      int err = errno;
+      close_fd(fd);
+      ::close(cur);
+      return err;
+    }
+    at += c;
+    if (S_ISLNK(st.st_mode)) {
+      ::close(fd);
+      const bool users = follow_user_links_ && !made_here(st) && !(published_ && published_(at));
+      if (!users) {
+        t_refused_link = prefix_ + at;
+        ::close(cur);
+        return err_link_refused;
+      }
+      fd = ::openat(cur, c.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        int err = errno;
+        ::close(cur);
+        return err;
+      }
+      depth = 0;  // the other side of the user's link is not the copy
+    } else if (!S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      ::close(cur);
+      return ENOTDIR;
+    } else {
+      ++depth;
+    }
+    ::close(cur);
+    cur = fd;
+    at += '/';
+  }
+  *fd_out = cur;
+  *depth_out = depth;
+  return 0;
 }
 
 int extract_dest_class::check_name(const std::string& name) {
@@ -122,43 +224,43 @@ int extract_dest_class::check_name(const std::string& name) {
 }
 
 int extract_dest_class::parent_of(const std::string& rel_in, int* dir_fd, std::string* leaf,
-                                  std::string* real_dir) {
+                                  int* depth) {
   if (root_fd_ < 0) return EBADF;
   int err = check_name(rel_in);
   if (err) return err;
   std::string rel = rel_in;
   while (rel.size() > 1 && rel.back() == '/') rel.pop_back();
+  {
+    // The names as they are on disk: the repair keeps every length.
+    std::string full = prefix_ + dest_rel_ + rel;
+    repair_case(full);
+    rel = full.substr(prefix_.size() + dest_rel_.size());
+  }
   size_t slash = rel.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : rel.substr(0, slash);
   *leaf = slash == std::string::npos ? rel : rel.substr(slash + 1);
   if (leaf->empty() || *leaf == ".") return EINVAL;
   if (folder.empty()) {
     *dir_fd = root_fd_;
-    if (real_dir) *real_dir = root_real_;
+    if (depth) *depth = root_depth_;
     return 0;
   }
   auto it = dirs_.find(folder);
   if (it != dirs_.end()) {
     *dir_fd = it->second.first;
-    if (real_dir) *real_dir = it->second.second;
+    if (depth) *depth = it->second.second;
     return 0;
   }
-  int fd = ::openat(root_fd_, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  std::string real;
-  err = real_path_of(fd, &real);
-  if (!err && !inside(confine_real_, real)) err = EINVAL;  // the way there leads out
-  if (err) {
-    ::close(fd);
-    return err;
-  }
+  int fd = -1, d = 0;
+  err = walk(root_fd_, dest_rel_, folder, root_depth_, &fd, &d);
+  if (err) return err;
   if (dirs_.size() >= kMaxCachedDirs) {
-    for (auto& d : dirs_) ::close(d.second.first);
+    for (auto& e : dirs_) ::close(e.second.first);
     dirs_.clear();
   }
-  dirs_.emplace(folder, std::make_pair(fd, real));
+  dirs_.emplace(folder, std::make_pair(fd, d));
   *dir_fd = fd;
-  if (real_dir) *real_dir = real;
+  if (depth) *depth = d;
   return 0;
 }
 
@@ -180,33 +282,29 @@ int extract_dest_class::make_dir(const std::string& rel) {
 int extract_dest_class::check_link_target(const std::string& rel, const std::string& target) {
   if (target.empty() || target.size() >= PATH_MAX || target.find('\0') != std::string::npos)
     return EINVAL;
-  int dfd;
-  std::string leaf, real_dir;
-  int err = parent_of(rel, &dfd, &leaf, &real_dir);
+  int dfd, climb = 0;
+  std::string leaf;
+  int err = parent_of(rel, &dfd, &leaf, &climb);
   if (err) return err;
 
-  // The components below the confining folder from which the target is resolved.
-  std::vector<std::string> base;
   std::string rest = target;
   if (target[0] == '/') {
-    // An absolute target is allowed only when it names a place inside the confining folder as
-    // that folder is resolved; anything else leads out of the copy.
+    // An absolute target is allowed only when it names a place inside the copy as the copy is
+    // resolved; anything else leads out of it.
     if (!inside(confine_real_, target)) return EINVAL;
     rest = target.substr(confine_real_ == "/" ? 1 : confine_real_.size());
-  } else if (real_dir.size() > confine_real_.size()) {
-    std::string below = real_dir.substr(confine_real_ == "/" ? 1 : confine_real_.size() + 1);
-    for (const std::string& c : split(below))
-      if (!c.empty()) base.push_back(c);
+    climb = 0;
   }
   // Only leading ".." components are accepted: a ".." after a name would be resolved against
   // whatever that name turns out to be (possibly a link made later), which cannot be checked
-  // here. Leading ones climb from the link's own resolved folder, which is a real folder.
+  // here. Leading ones climb from the link's own folder through the real folders above it, up
+  // to the copy or to the user's link that leads there, never further.
   bool seen_name = false;
   for (const std::string& c : split(rest)) {
     if (c.empty() || c == ".") continue;
     if (c == "..") {
-      if (seen_name || base.empty()) return EINVAL;
-      base.pop_back();
+      if (seen_name || climb == 0) return EINVAL;
+      --climb;
       continue;
     }
     if (c.size() > NAME_MAX) return ENAMETOOLONG;
@@ -234,6 +332,7 @@ int extract_dest_class::make_link(const std::string& rel, const std::string& tar
       ::unlinkat(dfd, tmp, 0);
       return err;
     }
+    note_made_link(dfd, leaf);
     return 0;
   }
   return EEXIST;
@@ -319,6 +418,51 @@ void extract_dest_class::abort() {
   if (file_fd_ >= 0) close_fd(file_fd_);
   if (!file_tmp_.empty()) ::unlinkat(file_dir_fd_, file_tmp_.c_str(), 0);
   file_tmp_.clear();
+}
+
+int extract_dest_class::place_file(const std::string& src, const std::string& rel, bool* moved) {
+  *moved = false;
+  int dfd;
+  std::string leaf;
+  int err = parent_of(rel, &dfd, &leaf, nullptr);
+  if (err) return err;
+  if (::renameat(AT_FDCWD, src.c_str(), dfd, leaf.c_str()) == 0) {
+    *moved = true;
+    return 0;
+  }
+  // Another file system (a folder the user moved to another disk), or something in the way:
+  // the bytes are copied, and the copy's commit says what is wrong, if anything.
+  int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st;
+  err = ::fstat(in, &st) == 0 ? begin_file(rel) : errno;
+  std::vector<char> buf(err ? 0 : 256 * 1024);
+  while (!err) {
+    ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    err = write(buf.data(), (size_t)n);
+  }
+  ::close(in);
+  if (!err) return commit((int)(st.st_mode & 0777), (time_t)-1);
+  abort();
+  return err;
+}
+
+int extract_dest_class::remove(const std::string& rel) {
+  int dfd;
+  std::string leaf;
+  int err = parent_of(rel, &dfd, &leaf, nullptr);
+  if (err) return err;
+  const bool folder = !rel.empty() && rel.back() == '/';
+  if (::unlinkat(dfd, leaf.c_str(), folder ? AT_REMOVEDIR : 0) != 0) return errno;
+  if (folder) {
+    // The folder's descriptor may be cached; a new folder of that name would be another one.
+    for (auto& e : dirs_) ::close(e.second.first);
+    dirs_.clear();
+  }
+  return 0;
 }
 
 int extract_dest_class::remove_leftovers(const std::string& folder) {

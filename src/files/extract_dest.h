@@ -5,10 +5,18 @@
 //   - a name that is absolute, empty or has a ".." component is refused (EINVAL);
 //   - a name whose component or whole length exceeds the file system's limits is refused
 //     (ENAMETOOLONG), never cut;
-//   - an entry is written only into a folder whose resolved location lies inside the resolved
-//     destination (or the confining folder given to open), so a symbolic link that leads out of
-//     it is never written through;
-//   - a symbolic link is made only when its target stays inside the same bounds;
+//   - every name is case-repaired against the disk first (as every file operation of the
+//     program does), so an entry lands in the folder or file that is there whatever its letter
+//     case, and no second one differing only in case is made;
+//   - the way to an entry's folder is walked one name at a time and a symbolic link on it is
+//     followed only when it is the user's: inside the copy (the confining folder given to open),
+//     a link that this program did not make and that the install set does not publish. Links
+//     the set publishes and links an archive makes are never written through, wherever they
+//     point (err_link_refused, the link named by refused_link()). Without a confining folder no
+//     link is followed at all;
+//   - a symbolic link is made only when its target stays inside the copy: an absolute target
+//     must lie inside it, and a relative one may climb only the real folders that hold the link
+//     (not above a link of the user, whose other side is not the copy);
 //   - a file is written to a temporary name beside its final name and renamed over it only once
 //     it is complete and closed, so a failed entry leaves the old file as it was.
 // One object serves one extraction on one thread; several objects may work at once.
@@ -18,6 +26,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -28,13 +37,21 @@ class extract_dest_class {
   extract_dest_class(const extract_dest_class&) = delete;
   extract_dest_class& operator=(const extract_dest_class&) = delete;
 
-  // Opens the destination folder (used as given; it is the caller's, not the archive's).
-  // `confine_folder`, when not empty, is a folder holding the destination (the whole copy when
-  // one file's archive is unpacked into that file's folder): writes and link targets may then
-  // reach anywhere inside it rather than only inside the destination. It must hold the
-  // destination as both are resolved (EINVAL otherwise).
-  // Returns 0 or the system's error number.
-  int open(const std::string& dest_folder, const std::string& confine_folder = std::string());
+  // True when the install set publishes an entry at `rel` (a path below the copy, "/" between
+  // names, in the letter case found on disk): such a link is the set's, not the user's.
+  typedef std::function<bool(const std::string& rel)> published_fn;
+
+  // Opens the destination folder (the caller's, not the archive's).
+  // `confine_folder`, when not empty, is the copy: a folder whose path begins the destination's
+  // (EINVAL otherwise). Writes and link targets may then reach anywhere inside it rather than
+  // only inside the destination, and the user's links inside it are followed, also on the way
+  // from it to the destination; `published` says which paths are the set's.
+  // Returns 0, err_link_refused, or the system's error number.
+  int open(const std::string& dest_folder, const std::string& confine_folder = std::string(),
+           published_fn published = nullptr);
+
+  // The full path of the link that the last err_link_refused of this thread met.
+  static std::string refused_link();
 
   // 0 when an archive name may be used inside the destination, else EINVAL or ENAMETOOLONG.
   static int check_name(const std::string& name);
@@ -71,16 +88,36 @@ class extract_dest_class {
   // Drops the temporary file, if any.
   void abort();
 
+  // Puts the file `src` (a full path outside the destination) at `rel`: renamed there when it
+  // can be (*moved is then true), else copied by begin_file/write/commit with its permission
+  // bits. 0 or an error number; a failed copy leaves the old file as it was.
+  int place_file(const std::string& src, const std::string& rel, bool* moved);
+
+  // Removes the file (or, with a final "/", the empty folder) `rel`; a link is removed, not
+  // followed. 0 or an error number.
+  int remove(const std::string& rel);
+
  private:
-  // Opens (through the cache) the folder that holds `rel` and checks that it lies inside the
-  // destination. Stores the folder's descriptor and the last component. 0 or an error number.
-  int parent_of(const std::string& rel, int* dir_fd, std::string* leaf, std::string* real_dir);
+  // Opens (through the cache) the folder that holds `rel`, walking to it by the link rule.
+  // Stores the folder's descriptor, the last component (case-repaired) and how many real
+  // folders lie between it and the copy or the user's link above it. 0 or an error number.
+  int parent_of(const std::string& rel, int* dir_fd, std::string* leaf, int* depth);
+  // Walks the names of `path` from the folder `from` (at `below` in the copy, `depth` real
+  // folders under its anchor). Gives an own descriptor of the folder reached.
+  int walk(int from, const std::string& below, const std::string& path, int depth, int* fd_out,
+           int* depth_out);
   int real_path_of(int fd, std::string* out) const;
+  void close_all();
 
   int root_fd_ = -1;
-  std::string root_real_;     // resolved destination, no final "/" unless it is "/"
-  std::string confine_real_;  // resolved folder that nothing may leave (the destination or above)
-  std::unordered_map<std::string, std::pair<int, std::string>> dirs_;  // rel folder -> fd, real path
+  int root_depth_ = 0;        // real folders between the copy and the destination
+  std::string prefix_;        // the copy's (or destination's) path as given, ending in "/"
+  std::string dest_rel_;      // the destination below the copy: "" or ending in "/"
+  std::string confine_real_;  // resolved copy (or destination): absolute link targets stay in it
+  bool follow_user_links_ = false;
+  published_fn published_;
+  // rel folder -> descriptor, real folders under its anchor
+  std::unordered_map<std::string, std::pair<int, int>> dirs_;
 
   int file_fd_ = -1;
   int file_dir_fd_ = -1;

@@ -1,6 +1,6 @@
 // Error numbers of file, archive and network operations and their messages. An error number is
 // 0 for success, a Linux errno value, a negative file-manager status, a minizip or 7z status, or
-// one of the program's own numbers 20001..20014 below. All functions keep no state: any thread.
+// one of the program's own numbers 20001..20015 below. All functions keep no state: any thread.
 #pragma once
 
 #include <string>
@@ -21,6 +21,8 @@ enum {
   err_zip_fork_header = 20012,  // a resource-fork entry's header is wrong
   err_exe_no_mz = 20013,        // executable to patch does not begin with "MZ"
   err_exe_no_pe = 20014,        // no "PE" signature where the executable header points
+  err_link_refused = 20015,     // a path leads through a link that the update does not follow
+                                // (no table row: the engine's link_refused_text names the path)
 };
 
 // Negative statuses of the file manager that some callers still report.

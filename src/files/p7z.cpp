@@ -215,14 +215,16 @@ int SzFileSeekImp(p7z_file_stream* s, uint64_t position) {
 }
 
 int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
-                std::string* name_io, int rename_first, const std::string& confine_folder) {
+                std::string* name_io, int rename_first, const std::string& confine_folder,
+                const std::function<bool(const std::string&)>& published) {
   std::string path = full_path(archive_path);
   std::string folder = full_path(dest_folder);
   reader r;
   int err = r.open(path);
   if (err) return err;
   extract_dest_class dest;
-  err = dest.open(folder, confine_folder.empty() ? confine_folder : full_path(confine_folder));
+  err = dest.open(folder, confine_folder.empty() ? confine_folder : full_path(confine_folder),
+                  published);
   if (err) return err;
   std::string given = (rename_first && name_io) ? *name_io : std::string();
   bool first = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Decoder statuses that extraction failures pass through (the 7z decoder's own numbering).
@@ -24,17 +25,19 @@ int SzFileSeekImp(p7z_file_stream* s, uint64_t position);
 // Writes every file of `archive_path` into `dest_folder` (ending in "/"); folder items are
 // skipped and each file's folder must exist already. `name_io` (may be null) receives the full
 // destination path of each file as it is written; with `rename_first` set the first file is
-// written under dest_folder + the name `name_io` held on entry. Names that are absolute, have a
-// ".." component, or lead through a link out of the destination give EINVAL; an existing file
+// written under dest_folder + the name `name_io` held on entry. Names that are absolute or have a
+// ".." component give EINVAL, names leading through a link err_link_refused; an existing file
 // is replaced only when its new contents were completely written, and keeps its permission bits.
-// With `confine_folder` given (a folder holding `dest_folder`, such as the whole copy), writes
-// may reach anywhere inside it instead of only inside the destination.
+// With `confine_folder` given (the copy, whose path begins `dest_folder`), writes may reach
+// anywhere inside it instead of only inside the destination, and the user's links in it are
+// followed (as zip_to_file does, with `published` naming the set's paths).
 // Result: 0; a system error number (archive not readable, file not creatable); 20001 not a
 // readable 7z archive; 20004 a short write; SZ_ERROR_DATA/MEM/CRC/UNSUPPORTED when decoding
 // fails. Files written before a failure stay. Any thread; no state between calls.
 int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first,
-                const std::string& confine_folder = std::string());
+                const std::string& confine_folder = std::string(),
+                const std::function<bool(const std::string&)>& published = nullptr);
 
 // Unpacks the only file of a one-file archive into a malloc'd block [begin, end), which the
 // caller releases with free(begin). begin and end are null unless the result is 0.

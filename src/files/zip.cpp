@@ -233,7 +233,7 @@ int unzip_symlink(unzFile zf, extract_dest_class& dest, const std::string& rel,
     if (err) {
       ZIP_FAIL_HERE();
       // A refused target keeps its own number; the system's refusal reads as before.
-      if (err != EINVAL && err != ENAMETOOLONG) err = -1;
+      if (err != EINVAL && err != ENAMETOOLONG && err != err_link_refused) err = -1;
     }
   }
   if (err) {
@@ -245,7 +245,8 @@ int unzip_symlink(unzFile zf, extract_dest_class& dest, const std::string& rel,
 }
 
 int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
-                std::string* name_io, int rename_first, const std::string& confine_folder) {
+                std::string* name_io, int rename_first, const std::string& confine_folder,
+                const std::function<bool(const std::string&)>& published) {
   std::string full = full_path(zip_path);
   unzFile zf = unzOpen64(full.c_str());
   if (!zf) {
@@ -262,8 +263,9 @@ int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
   }
 
   extract_dest_class dest;
-  int err = dest.open(dest_folder, confine_folder.empty() ? confine_folder
-                                                          : full_path(confine_folder));
+  int err = dest.open(dest_folder,
+                      confine_folder.empty() ? confine_folder : full_path(confine_folder),
+                      published);
   if (err) ZIP_FAIL_HERE();
   std::string given = (rename_first && name_io) ? *name_io : std::string();
   bool first = true;

@@ -7,6 +7,7 @@
 #include <minizip/unzip.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class extract_dest_class;
@@ -21,16 +22,19 @@ extern const unsigned char kMagicCrap[46];
 // their permission bits and dates, symbolic links; fork entries are checked and dropped.
 // `name_io` (may be null) receives the stored name of the first entry; with `rename_first`
 // set it must be given, and the first file or link is written under the name it held before.
-// Nothing is written outside `dest_folder`: absolute names, ".." components, links leading out
-// and folders reached through such links give EINVAL. A file is replaced only when its new
-// contents were completely written. With `confine_folder` given (a folder holding
-// `dest_folder`, such as the whole copy), links and writes may reach anywhere inside it instead.
+// Nothing is written outside `dest_folder`: absolute names, ".." components and links leading
+// out give EINVAL; a folder reached through a link gives err_link_refused. A file is replaced only
+// when its new contents were completely written. With `confine_folder` given (the copy, whose
+// path begins `dest_folder`), links and writes may reach anywhere inside it instead, and the
+// user's links in it are followed: those this program did not make and that `published` does not
+// name (a path below the copy); see extract_dest.h. Names are case-repaired against the disk.
 // Result: 0, or the first failure: 20001 archive not readable, 20002 short entry, 20012 bad fork
 // header, a negative minizip status (-105 CRC), a system error number, -1 link or date failure.
 // Entries before the failure stay in place. Any thread; each call owns its handles.
 int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first,
-                const std::string& confine_folder = std::string());
+                const std::string& confine_folder = std::string(),
+                const std::function<bool(const std::string&)>& published = nullptr);
 
 // Creates the archive `zip_path` (replacing any file there) holding `src_path`: a regular file
 // deflated with its mode and modification time, or a symbolic link stored with its text.

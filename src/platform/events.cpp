@@ -3,12 +3,20 @@
 #include "platform/events.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <cmath>
 
 #include "platform/keyboard.h"
 
 namespace {
+
+// The first termination signal that came; written only by the handler.
+volatile sig_atomic_t stop_signal_seen = 0;
+
+void on_stop_signal(int sig) {
+  if (!stop_signal_seen) stop_signal_seen = sig;
+}
 
 int mod_bits(SDL_Keymod m) {
   int b = 0;
@@ -165,3 +173,23 @@ int PLAT_take_key_char() {
   const SDL_Keycode k = e.key.keysym.sym;
   return (k > 0 && k < 128) ? int(k) : 0;
 }
+
+void PLAT_catch_stop_signals() {
+  // SDL would otherwise put its own handlers on SIGINT and SIGTERM wherever none is set and
+  // turn them into quit events, which the program takes for the close box.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction sa = {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    // A signal the starter chose to ignore (nohup, a background job) stays ignored.
+    struct sigaction was = {};
+    if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+int PLAT_stop_signal() { return stop_signal_seen; }
+
+void PLAT_forget_stop_signal() { stop_signal_seen = 0; }

@@ -1,9 +1,10 @@
 // The window system's events, as the shell's event pass wants them: one record per mouse press
 // or release, wheel step, smooth scroll, resize, expose, activation or quit. Key and text events
 // go straight to the keyboard layer (platform/keyboard.h) and come back only as a note that a
-// key went down.
+// key went down. Beside them, the termination signals, which are not window events: see
+// PLAT_catch_stop_signals.
 //
-// No SDL header is included here. Main thread only.
+// No SDL header is included here. Main thread only, unless a function says otherwise.
 #pragma once
 
 // Kinds of PLAT_event::kind. The first ones keep the numbers of the original event records.
@@ -20,7 +21,7 @@ enum {
   plat_ev_wheel = 20,    // wheel steps: delta on the axis (y positive away from the user)
   plat_ev_scroll = 21,   // smooth scroll: delta in quarter steps
   plat_ev_resize = 22,   // the drawable size changed to w x h
-  plat_ev_quit = 23,     // the window's close box, or the system asks the program to quit
+  plat_ev_quit = 23,     // the window's close box, or the window system asks the program to quit
 };
 
 struct PLAT_event {
@@ -60,3 +61,15 @@ void PLAT_raise_window(void* window);
 // Takes one pending event without waiting: the character of a key press or repeat (its key's
 // own character, ASCII), 0 for anything else (dropped) or no event.
 int PLAT_take_key_char();
+
+// ---- termination signals
+// SIGTERM, SIGINT and SIGHUP (a session ending, Control-C, a closed terminal) are not a person
+// at the window, and they may arrive while any modal window runs its own loop: the handler only
+// records the first one's number, and the main thread acts on it between two passes. Installs
+// the handlers (interrupted system calls restart) and keeps the window system's library from
+// turning the signals into quit events. Main thread, once, before the window is made.
+void PLAT_catch_stop_signals();
+// The termination signal recorded so far, 0 while none came. Any thread, any time.
+int PLAT_stop_signal();
+// Forgets the recorded signal: for a test that sent one and goes on in the same process.
+void PLAT_forget_stop_signal();

@@ -2,12 +2,17 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include "platform/events.h"
 
 namespace {
 
@@ -73,6 +78,19 @@ int start(const std::vector<std::string>& argv, pid_t* pid, int out_fd, bool qui
   return 0;
 }
 
+// Asks the child to end and, when it has not within half a second, kills it. Its output is no
+// longer read: a program it started may hold the pipe open. Leaves the child to be reaped.
+void stop_child(pid_t child) {
+  ::kill(child, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    siginfo_t info{};
+    if (::waitid(P_PID, (id_t)child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child)
+      return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+}
+
 }  // namespace
 
 int PLAT_spawn(const std::vector<std::string>& argv, pid_t* pid) {
@@ -95,7 +113,18 @@ int PLAT_run_capture(const std::vector<std::string>& argv, std::string* out, int
   }
   std::string text;
   char buf[4096];
+  bool stopped = false;
   while (true) {
+    // Looked at ten times a second: a termination signal must not wait for a person to answer
+    // the other program.
+    if (PLAT_stop_signal()) {
+      stop_child(child);
+      stopped = true;
+      break;
+    }
+    pollfd pf{p[0], POLLIN, 0};
+    const int ready = ::poll(&pf, 1, 100);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
     ssize_t n = ::read(p[0], buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -106,6 +135,7 @@ int PLAT_run_capture(const std::vector<std::string>& argv, std::string* out, int
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return errno;
   }
+  if (stopped) text.clear();
   if (out) *out = text;
   if (exit_status) *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return 0;

@@ -17,6 +17,7 @@
 
 #include "gl/draw.h"
 #include "gl/ogl_ext.h"
+#include "platform/events.h"
 #include "platform/gl_context.h"
 #include "platform/sys_alert.h"
 #include "runtime/debug.h"
@@ -67,6 +68,9 @@ void alert_reset_gl() {
 // view 994 current).
 void alert_draw(int return_win, const std::string* lines[4], const std::string& location,
                 int type) {
+  // The log is complete up to here while the alert waits, however long that is and however the
+  // program ends meanwhile.
+  xer.flush();
   alert_reset_gl();
   const float mx = mnw.mouse_x, my = mnw.mouse_y;
   wins.start_win(994);
@@ -186,8 +190,10 @@ void RUVIDI_alert(int return_win, const std::string& l1, const std::string& l2,
     RUVIDI_finishup(0);
     app_done = 1;
     if (type == t_crash || nested) std::abort();
-    // A fatal error is a failure: the exit status says so.
-    std::exit(1);
+    // A fatal error is a failure: the exit status says so, and says too when a termination
+    // signal ended the alert (or came before it).
+    const int sig = PLAT_stop_signal();
+    std::exit(sig ? 128 + sig : 1);
   }
   in_alert = 0;
 }

@@ -3,7 +3,8 @@
 // On the main thread (or before threading starts): shows the lines (the program's own drawn
 // window 994 once the interface is up, the system's alert before that or while another alert
 // is open), logs them with the source place, then by type: 1 warning returns in the view the
-// caller named, 2 fatal finishes up without saving and exits with status 1, 3 crash writes the
+// caller named, 2 fatal finishes up without saving and exits with status 1 (128 + the signal
+// once a termination signal was recorded, which also ends the drawn alert), 3 crash writes the
 // memory report and a stack listing, finishes up and aborts. Type 0 is the language choice.
 // An alert raised while another is open is shown with the system's alert, logged, and aborts.
 // Under "--fps_test" or "--qa_script" nothing is shown: the lines are logged, and fatal and

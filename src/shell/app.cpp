@@ -167,11 +167,13 @@ int app_settle_language(int language, const std::vector<int>& available, int* as
 // ---------------------------------------------------------------- start-up
 
 void RUVIDI_init(int argc, char** argv) {
-  // 1, 2: debug support, developer log, a clean event queue.
+  // 1, 2: debug support, developer log, a clean event queue; from here on a termination
+  // signal is only recorded, and the event pass acts on it.
   UTL_debug_init();
   velorn_log_start();
   PLAT_events_discard();
   UIR_open_from_env();  // tests only: see widgets/ui_report.h
+  PLAT_catch_stop_signals();
 
   // 3, 4: where the application lives; its folder becomes the working folder.
   RUVIDI_set_app_path(&app_path, 0);

@@ -282,6 +282,20 @@ void RUVIDI_event_proc() {
   // Without a window (a program that never made one, a test) no sub-window can stay open:
   // going back to the main view ends any modal loop that runs this pass.
   if (!cons.win[0] && wins.win_now != 0 && wins.win_now != -1) wins.start_win(0);
+
+  // A termination signal ends the run from wherever it is: the open sub-window closes (its loop
+  // returns to its caller), and the application's update ends the run at its next call as its
+  // own stop would; with no update function the pass ends it here.
+  if (const int sig = PLAT_stop_signal()) {
+    static int logged = 0;
+    if (!logged) {
+      logged = 1;
+      xer << "Signal " << sig << " received: stopping.\n";
+      xer.flush();
+    }
+    if (wins.win_now != 0 && wins.win_now != -1) wins.start_win(0);
+    if (!APP_update_hook) app_done = 1;
+  }
 }
 
 // ---------------------------------------------------------------- mouse and keys

@@ -3,8 +3,10 @@
 
 // One pass of the main loop: clears the per-pass flags, maps the mouse, drains the window
 // system's events, advances the clock, calls the application's update (unless a sub-window is
-// open), draws the overlay and swaps the buffers. Main thread; the entry's loop and every modal
-// loop call it once per pass.
+// open), draws the overlay and swaps the buffers. Once a termination signal was recorded
+// (PLAT_stop_signal) it logs it, closes any sub-window so that its modal loop returns, and sets
+// app_done itself when there is no update function to end the run. Main thread; the entry's loop
+// and every modal loop call it once per pass.
 void RUVIDI_event_proc();
 
 // The application's update function, called once per pass while no sub-window is open. The

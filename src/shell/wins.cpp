@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gl/viewport.h"
+#include "platform/events.h"
 #include "runtime/globals.h"
 #include "runtime/translate.h"
 #include "shell/app.h"
@@ -54,6 +55,10 @@ int wins_view_spec(int id, const char** title, int* dx, int* dy) {
 }
 
 void wins_class::start_win(int id) {
+  // Once a termination signal came no sub-window opens: the main view comes instead. Every
+  // modal loop runs while its own view is current, so one that is open ends, and one opened on
+  // the way out returns at once with its answer for a window that went away.
+  if (id != 0 && id != -1 && PLAT_stop_signal()) id = 0;
   // 1. A new focus ring and mouse help for the view; the progress frame may be drawn from now.
   BTN_begin_focus_ring();
   plot_init_lights = 1;

@@ -24,8 +24,9 @@ struct wins_class {
 
   // Opens view `id`: its size and (translated) title, centred in the window; resets the focus
   // ring and keyboard focus, the open menu and pop-up, the mouse help, the click and wheel state
-  // and the 2-D projection. Opening the current view again starts it over. Main thread, GL
-  // context current once the window exists.
+  // and the 2-D projection. Opening the current view again starts it over. Once a termination
+  // signal was recorded (PLAT_stop_signal) a sub-window id opens the main view instead. Main
+  // thread, GL context current once the window exists.
   void start_win(int id);
 };
 extern wins_class wins;

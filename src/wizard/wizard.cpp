@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "gl/colr.h"
+#include "platform/events.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
 #include "textures/tex_any.h"
@@ -227,6 +228,14 @@ void APP_update() {
 
   int w = 0;
   const bool quit_row = s.next_screen == wizard_quit;
+  if (PLAT_stop_signal()) {
+    // A termination signal stops the run as the screen's Quit would, without asking: the
+    // check's question cannot open now and answers as a window that went away, which lets the
+    // program end and leaves the copy to be resumed; the run ends whatever the check says.
+    close_pending = 0;
+    if (!quit_row && s.quit_check) s.quit_check();
+    app_done = 1;
+  }
   if (close_pending) {
     close_pending = 0;
     if (quit_row || !s.quit_check || s.quit_check()) app_done = 1;

@@ -41,10 +41,12 @@ extern int num_install_errors, want_file_disk, current_disk, repair_is_running;
 
 // ---------------------------------------------------------------- the frame
 // Draws the wizard and runs the current screen; the shell calls it once per frame while no
-// sub-window is open.
+// sub-window is open. Once a termination signal came, it runs the screen's quit check (whose
+// question cannot open then) and ends the run.
 void APP_update();
-// The window's close box and a termination signal (both arrive as a quit event) count as the
-// Quit button of the screen shown: its question, if it has one, is asked in the next pass.
+// The window's close box (a quit event) counts as the Quit button of the screen shown: its
+// question, if it has one, is asked in the next pass. A termination signal is not a person at
+// the window: the next pass stops the run without asking.
 void wizard_close_requested();
 
 // Draws one bottom-row button of label `kind` (0 Quit, 1 Go Back, 2 Continue, 3 Select All,

@@ -1,9 +1,14 @@
 // The folder chooser through a stand-in chooser program that records its arguments.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "files/file_dialogs.h"
+#include "platform/events.h"
 #include "platform/sys_alert.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
@@ -88,6 +93,34 @@ TEST_F(ChooserTest, NoChooserProgramMeansNoChoice) {
   std::string result = "kept";
   EXPECT_EQ(GetFilePathFromUser(2, "m", "b", 1, "", result), 0);
   EXPECT_EQ(result, "kept");
+}
+
+// A chooser nobody answers does not hold the program once a termination signal came: it is
+// stopped, even when a program it started keeps its output open, and nothing is chosen.
+TEST_F(ChooserTest, TerminationSignalStopsAChooserNobodyAnswers) {
+  const std::string script = root + "/never.sh";
+  write_text_file(script, "#!/bin/sh\nsleep 60\necho /never\n");
+  chmod(script.c_str(), 0755);
+  setenv("VELORN_FOLDER_CHOOSER", script.c_str(), 1);
+  const int sigs[3] = {SIGTERM, SIGINT, SIGHUP};
+  struct sigaction was[3] = {};
+  for (int i = 0; i < 3; ++i) sigaction(sigs[i], nullptr, &was[i]);
+  PLAT_catch_stop_signals();
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(getpid(), SIGTERM);
+  });
+  const auto t0 = std::chrono::steady_clock::now();
+  std::string result = "kept";
+  EXPECT_EQ(GetFilePathFromUser(2, "Find it", "Select", 9, root, result), 0);
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  sender.join();
+  EXPECT_EQ(result, "kept");
+  EXPECT_GE(took, 0.4);
+  EXPECT_LT(took, 5.0);  // a tenth of a second after the signal; the rest is a loaded machine
+  PLAT_forget_stop_signal();
+  for (int i = 0; i < 3; ++i) sigaction(sigs[i], &was[i], nullptr);
 }
 
 std::string g_shown;

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include "archive_fixture.h"
+#include "files/file_errors.h"
 #include "files/p7z.h"
 #include "support/file_size_limit.h"
 
@@ -145,7 +146,7 @@ TEST_F(P7zTest, UnsafeNamesAreRefused) {
   ASSERT_EQ(mkdir((src + "/ext").c_str(), 0755), 0);
   spit(src + "/ext/victim", "evil");
   pack("ext/victim");
-  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), EINVAL);
+  EXPECT_EQ(p7z_to_file(arc, dest, nullptr, 0), err_link_refused);
   EXPECT_EQ(slurp(outside + "/victim"), "precious");
 }
 

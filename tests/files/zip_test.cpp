@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "archive_fixture.h"
+#include "files/file_errors.h"
 #include "files/zip.h"
 #include "support/file_size_limit.h"
 
@@ -252,22 +253,23 @@ TEST_F(ZipTest, NothingIsWrittenOutsideTheDestination) {
       {"link with dot-dot after a name",
        {{"sub/", "", (S_IFDIR | 0755) << 16, 0}, {"l", "sub/../..", link_attr(), 0}},
        EINVAL, {"sub/"}},
+      // A link the archive made is never written through, even where it stays inside.
       {"link then file through it",
        {{"sub/", "", (S_IFDIR | 0755) << 16, 0}, {"sub/up", "..", link_attr(), 0},
         {"sub/up/x.txt", "fine", file_attr(0644)}},
-       0, {"sub/", "sub/up", "x.txt"}},
+       err_link_refused, {"sub/", "sub/up"}},
       {"link inside is fine",
        {{"t.txt", "t", file_attr(0644)}, {"l", "t.txt", link_attr(), 0}}, 0, {"t.txt", "l"}},
       {"rename to dot-dot", {{"ok.txt", "x", file_attr(0644)}}, EINVAL, {}},
       {"link to the folder itself, then up from there",
        {{"a", ".", link_attr(), 0}, {"a/b", "..", link_attr(), 0},
         {"a/b/outside/victim", "evil", file_attr(0644)}},
-       EINVAL, {"a"}},
+       err_link_refused, {"a"}},
       {"link to a link that climbs, then up again",
        {{"sub/", "", (S_IFDIR | 0755) << 16, 0}, {"sub/a", "..", link_attr(), 0},
         {"b", "sub/a", link_attr(), 0}, {"b/up", "..", link_attr(), 0},
         {"b/up/outside/victim", "evil", file_attr(0644)}},
-       EINVAL, {"sub/", "sub/a", "b"}},
+       err_link_refused, {"sub/", "sub/a", "b"}},
       {"link to the outside replaced by a folder",
        {{"l", "../outside", link_attr(), 0}, {"l/", "", (S_IFDIR | 0755) << 16, 0},
         {"l/victim", "evil", file_attr(0644)}},
@@ -362,9 +364,9 @@ TEST_F(ZipTest, ExistingLinkOutOfTheDestinationIsNotWrittenThrough) {
   ASSERT_EQ(symlink(outside.c_str(), (dest + "ext").c_str()), 0);
   ASSERT_EQ(symlink("../outside/victim", (dest + "victim").c_str()), 0);
   ASSERT_TRUE(write_zip(zip, {{"ext/victim", "evil", file_attr(0644)}}));
-  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), EINVAL);
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), err_link_refused);
   ASSERT_TRUE(write_zip(zip, {{"ext/new/", "", (S_IFDIR | 0755) << 16, 0}}));
-  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), EINVAL);
+  EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), err_link_refused);
   expect_outside_intact();
   // A file entry whose own name is such a link replaces the link instead of following it.
   ASSERT_TRUE(write_zip(zip, {{"victim", "new contents", file_attr(0644)}}));

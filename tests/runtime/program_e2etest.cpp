@@ -23,7 +23,7 @@ class Program : public ::testing::Test {
   }
   std::string log() { return read_text_file(dir_ + "/Velorn Installer Log.txt"); }
   // Starts the program, waits until its start-up is through (the thread pool is logged), then
-  // closes it as the window manager would (SIGTERM is the Quit button) and returns its status.
+  // stops it with SIGTERM, as a session ending does, and returns its status.
   int run_and_close(const std::string& args) {
     const std::string log_file = dir_ + "/Velorn Installer Log.txt";
     return run_command("'" + exe_ + "' " + args + " >/dev/null 2>&1 & pid=$!; for i in $(seq 600); do "

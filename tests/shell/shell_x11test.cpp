@@ -1,8 +1,10 @@
 // The shell under a real X server: the program starts, writes its log header and ends cleanly
 // when its window is closed; a drawn warning is answered with the Return key and the loop goes
-// on; an unattended fatal alert ends the program with a failure status; and a movie recorded
-// from the window is a QuickTime file ffprobe reads.
+// on; an unattended fatal alert ends the program with a failure status, and a drawn one that a
+// termination signal ends with the signal's; and a movie recorded from the window is a
+// QuickTime file ffprobe reads.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -185,6 +187,22 @@ TEST_F(Shell, DrawnWarningIsAnsweredWithReturnAndTheLoopGoesOn) {
   EXPECT_EQ(app_done, 0);
   EXPECT_EQ(wins.win_now, 0);
   RUVIDI_finishup(1);
+}
+
+// A fatal alert was already ending the program when a termination signal came: the alert goes
+// away without an answer, and the exit status tells the signal.
+TEST_F(Shell, TerminationSignalDuringAFatalAlertExitsWithTheSignalsStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process with its own window
+  EXPECT_EXIT(
+      {
+        const std::string me = std::to_string(getpid());
+        // A fatal alert that kept waiting would be killed after 20 s: a different status.
+        background("sleep 1; kill -TERM " + me + "; for i in $(seq 200); do kill -0 " + me +
+                       " 2>/dev/null || exit 0; sleep 0.1; done; kill -KILL " + me,
+                   "signal");
+        RUVIDI_alert(0, "A fatal error that waits.", "", "", "", t_fatal, __FILE__, __LINE__);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 namespace {

@@ -2,12 +2,22 @@
 // the engine's two drawn questions answer what is clicked.
 #include <filesystem>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+
 #include "engine/choose.h"
 #include "engine/stops.h"
 #include "gl/draw.h"
+#include "platform/events.h"
+#include "shell/alert.h"
 #include "shell/app.h"
 #include "shell/event.h"
 #include "shell/mbar.h"
+#include "widgets/browser.h"
+#include "wizard/wizard.h"
 #include "x11_rig.h"
 
 namespace {
@@ -147,5 +157,71 @@ TEST_F(WidgetInputTest, AbortQuestionAnswersItsTwoButtons) {
     EXPECT_TRUE(d.finish()) << d.error();
   }
 }
+
+}  // namespace
+
+// A termination signal that comes while a modal window waits for an answer ends that window's
+// loop within a pass or two, whatever window it is, and the main view is current again; with no
+// update function to end the run, the pass ends it.
+namespace {
+
+struct ModalCase {
+  const char* name;
+  std::function<bool()> run;  // opens the window; true when it returned the answer expected
+};
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
+
+class ModalSignalTest : public WidgetInputTest, public ::testing::WithParamInterface<ModalCase> {
+ protected:
+  void TearDown() override {
+    PLAT_forget_stop_signal();
+    WidgetInputTest::TearDown();
+  }
+};
+
+TEST_P(ModalSignalTest, TerminationSignalEndsTheWindowAtOnce) {
+  PLAT_catch_stop_signals();
+  // The signal comes from outside, as a session manager sends it, once the window is up.
+  widget_script("sleep 0.8; kill -TERM " + std::to_string(getpid()));
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(GetParam().run());
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(PLAT_stop_signal(), SIGTERM);
+  EXPECT_GE(took, 0.7) << "the window did not wait for an answer";
+  // A pass or two after the signal; the rest is room for a loaded machine.
+  EXPECT_LT(took, 5.0);
+  EXPECT_EQ(wins.win_now, 0);
+  EXPECT_EQ(app_done, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ModalSignalTest,
+    ::testing::Values(
+        ModalCase{"changed_file_question",
+                  [] { return select_alert("/home/user/Velorn/file.txt", 0) == sel_cancel; }},
+        ModalCase{"stop_question",
+                  [] {
+                    return abort_alert("Stop?", "Stop", "the update.", "Continue",
+                                       "the update process.") == 3;
+                  }},
+        ModalCase{"warning_alert",
+                  [] {
+                    ogl_inited = 1;  // the drawn alert, as once the interface is up
+                    RUVIDI_alert(0, "A warning that waits.", "", "", "", t_warning, __FILE__,
+                                 __LINE__);
+                    return true;
+                  }},
+        ModalCase{"preferences",
+                  [] {
+                    handle_prefs();
+                    return true;
+                  }},
+        ModalCase{"open_window",
+                  [] {
+                    std::string path = "/";
+                    return BTN_opensave(998, 0, &path) == 0 && path == "/";
+                  }}),
+    [](const ::testing::TestParamInfo<ModalCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

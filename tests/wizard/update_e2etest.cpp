@@ -1,8 +1,9 @@
 // The real program, end to end: a copy of release one becomes release two through the wizard's
-// screens, driven only by X input, against nginx behind tinyproxy; and the ways the update can
-// fail on the way.
+// screens, driven only by X input, against nginx behind tinyproxy; the ways the update can fail
+// on the way; and the ways it is stopped: by the user, and by a termination signal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include <signal.h>
@@ -36,6 +37,46 @@ int count_requests(Rig& r, const std::string& what) {
   int n = 0;
   for (size_t p = log.find(what); p != std::string::npos; p = log.find(what, p + 1)) ++n;
   return n;
+}
+
+// Closes the program's window as a window manager does (WM_DELETE_WINDOW).
+bool close_window(Rig& r) {
+  return run_command("python3 " + q(std::string(VELORN_SOURCE_DIR) + "/tests/widgets/wm_close.py") +
+                     " " + r.window) == 0;
+}
+
+// Puts back release one's settings file in the copy: nothing the user changed, nothing asked.
+void use_release_one_settings(Rig& r) {
+  write_text_file(r.copy + "Resources/settings.txt", "volume 5\njoystick on\n");
+}
+
+// With -path: Welcome -> Search for Updates -> Check Disk Space -> Install Updates.
+void walk_to_the_install(Rig& r) {
+  ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Check Disk Space", 90)) << read_text_file(r.log);
+  click_continue(r);
+}
+
+// Sends `sig` and checks that the program ended at once, without waiting for anyone, and
+// cleanly: status 0, the threads stopped in order. A signal's stop takes a frame or two; the
+// bound leaves room for a loaded machine, while a program that waits for input never ends.
+void expect_prompt_clean_stop(Rig& r, int sig) {
+  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(r.pid, sig), 0);
+  bool ended = false;
+  while (!(ended = r.exited()) && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_TRUE(ended) << "still running 20 s after signal " << sig << "\n" << read_text_file(r.log);
+  std::printf("signal %d: the program ended %.2f s after it\n", sig, took);
+  EXPECT_LT(took, 5.0) << "signal " << sig;
+  EXPECT_EQ(r.status, 0) << "signal " << sig;
+  const std::string log = read_text_file(r.log);
+  EXPECT_NE(log.find("Signal " + std::to_string(sig) + " received: stopping."), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Clean exit from threads."), std::string::npos) << log;
 }
 
 // Welcome -> Pick Destination -> Search -> Check Disk Space -> Install Updates (the changed-file
@@ -122,6 +163,61 @@ TEST(WebUpdateE2E, OneServerFailingHalfItsRequestsStillGivesReleaseTwo) {
   EXPECT_GT(count_requests(r, "\" 500 "), 0);
 }
 
+// A copy as users keep them: the terrain folder moved to another place behind a link, and an
+// aircraft folder in other letter case than the set's (carried over from a case-blind disk).
+// Read through the link and the case repair, the copy ends as release two; the files behind the
+// link are exactly the release's; no folder in the set's case appears beside the user's.
+TEST(WebUpdateE2E, CopyWithAFolderLinkAndAFolderOfOtherCaseBecomesReleaseTwo) {
+  Rig r("links");
+  ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"}));
+  const std::string moved = r.dir + "/other disk/";
+  ASSERT_EQ(run_command("mkdir -p " + q(moved) + " && mv " + q(r.copy + "Resources/terrain") + " " +
+                        q(moved) + " && ln -s " + q(moved + "terrain") + " " +
+                        q(r.copy + "Resources/terrain") + " && mv " +
+                        q(r.copy + "Aircraft/General Aviation") + " " +
+                        q(r.copy + "Aircraft/general aviation")),
+            0);
+  ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"})) << read_text_file(r.log);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Check Disk Space", 90)) << read_text_file(r.log);
+  click_continue(r);
+  ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
+  answer_replace(r);
+  ASSERT_TRUE(r.wait_log("Finish: I have finished updating", 120)) << read_text_file(r.log);
+  EXPECT_FALSE(file_has(r.log, "Unpacking failed")) << read_text_file(r.log);
+
+  // The copy as the simulator reads it: through the link, in the disk's case.
+  std::map<std::string, tree_entry> got;
+  for (const auto& e : snapshot_tree(r.copy)) {
+    std::string p = e.first;
+    if (p == "Resources/terrain") {
+      EXPECT_TRUE(e.second.link);  // still the user's link
+      continue;
+    }
+    if (p.rfind("Aircraft/general aviation/", 0) == 0)
+      p = "Aircraft/General Aviation/" + p.substr(26);
+    got[p] = e.second;
+  }
+  for (const auto& e : snapshot_tree(moved)) got["Resources/" + e.first] = e.second;
+  const auto want = snapshot_tree(r.master);
+  for (const auto& w : want) {
+    if (w.first.rfind("Output/", 0) == 0) continue;
+    auto g = got.find(w.first);
+    if (g == got.end())
+      ADD_FAILURE() << "missing in the copy: " << w.first;
+    else
+      EXPECT_TRUE(g->second.bytes == w.second.bytes) << "differs: " << w.first;
+  }
+  for (const auto& g : got)
+    if (g.first.rfind("Output/", 0) != 0)
+      EXPECT_TRUE(want.count(g.first)) << "left over or written elsewhere: " << g.first;
+  // Nothing beside the moved folder, and no second folder in the set's case.
+  EXPECT_EQ(run_command("test \"$(ls -A " + q(moved) + ")\" = terrain"), 0);
+  EXPECT_FALSE(file_exists_in(r.copy, "Aircraft/General Aviation"));
+  EXPECT_TRUE(file_exists_in(r.copy, "Aircraft/general aviation/Cirrus/c_vision.acf"));
+}
+
 TEST(WebUpdateE2E, LookupServerDownBacksOffAndSaysSo) {
   Rig r("lookup-down");
   ASSERT_TRUE(r.publish({"mirror-a.test"}));
@@ -199,8 +295,9 @@ TEST(WebUpdateE2E, TooLittleDiskSpaceKeepsContinueDisabled) {
 
 TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   Rig r("quit");
-  // A slow server, so that the install lasts.
-  ASSERT_TRUE(r.publish({"mirror-a.test"}, "limit_rate 150k;\n", 6));
+  // A slow server and enough to fetch, so that the install outlasts every step below on a
+  // loaded machine.
+  ASSERT_TRUE(r.publish({"mirror-a.test"}, "limit_rate 150k;\n", 12));
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
   click_continue(r);
@@ -216,21 +313,125 @@ TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   answer_continue(r);
   ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   EXPECT_FALSE(r.exited());
-  // Closing the window from outside (a termination signal arrives as the same quit event) asks
-  // the same question instead of ending the update there and then.
-  kill(r.pid, SIGTERM);
+  // Closing the window as the window manager does is the Quit button: the same question.
+  ASSERT_TRUE(close_window(r));
   ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   r.shot("en-stop-question-on-close");
   answer_continue(r);
   ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   EXPECT_FALSE(r.exited());
+  // A termination signal is not a person at the window: it stops the update without an
+  // answer, even while the question waits for one.
   click_quit(r);
-  answer_stop(r);
-  ASSERT_TRUE(r.wait_exit(30));
-  EXPECT_EQ(r.status, 0);
+  ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
+  ASSERT_FALSE(r.exited());
+  expect_prompt_clean_stop(r, SIGTERM);
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));
 }
+
+// SIGTERM in the middle of the install stops it as the stop question's Stop does: the process
+// ends at once with status 0, its temporary files gone and every file of the copy whole (one
+// release's or the other's); the next run finishes the update.
+TEST(WebUpdateE2E, TerminationSignalMidInstallStopsAndTheNextRunFinishes) {
+  Rig r("signal-install");
+  ASSERT_TRUE(r.publish({"mirror-a.test"}, "limit_rate 150k;\n", 6));
+  use_release_one_settings(r);
+  const auto release_one = snapshot_tree(r.copy);
+  const auto release_two = snapshot_tree(r.master);
+  const std::string tmp = r.dir + "/tmp";
+  run_command("mkdir -p " + q(tmp));
+  ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}, {"TMPDIR=" + tmp}));
+  walk_to_the_install(r);
+  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_FALSE(r.exited());
+  r.shot("en-install-before-signal");
+  expect_prompt_clean_stop(r, SIGTERM);
+  EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));
+  std::string left;
+  run_command("ls -A " + q(tmp), &left);
+  EXPECT_EQ(left, "") << "temporary files left behind";
+  int whole = 0, updated = 0;
+  for (const auto& g : snapshot_tree(r.copy)) {
+    auto a = release_one.find(g.first), b = release_two.find(g.first);
+    const bool as_one = a != release_one.end() && a->second == g.second;
+    const bool as_two = b != release_two.end() && b->second == g.second;
+    EXPECT_TRUE(as_one || as_two) << "neither release's: " << g.first;
+    whole += as_one || as_two;
+    updated += as_two && !as_one;
+  }
+  EXPECT_GT(whole, 0);
+  EXPECT_LT(updated, (int)release_two.size()) << "the update had finished before the signal";
+
+  // The next run resumes and finishes.
+  r.window.clear();
+  ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
+  walk_to_the_install(r);
+  ASSERT_TRUE(r.wait_log("Finish: I have finished updating " + r.copy, 180))
+      << read_text_file(r.log);
+  expect_copy_is_release_two(r, "");
+  click_continue(r);  // Quit in Continue's place
+  ASSERT_TRUE(r.wait_exit(20));
+  EXPECT_EQ(r.status, 0);
+}
+
+// A termination signal ends the program promptly and cleanly while a modal window waits for an
+// answer: the first-run language chooser, the alert of a failed extraction, the changed-file
+// question.
+enum class Modal { language_chooser, extraction_alert, changed_file_question };
+struct SignalCase {
+  const char* name;
+  Modal modal;
+  int sig;
+};
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminationSignalE2E : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminationSignalE2E, EndsTheProgramPromptlyAndCleanly) {
+  const SignalCase& c = GetParam();
+  Rig r(std::string("signal-") + c.name);
+  if (c.modal == Modal::language_chooser) {
+    // No --lang, and a system language the program does not have: it asks at start-up.
+    ASSERT_TRUE(r.start()) << read_text_file(r.log);
+    ASSERT_TRUE(r.wait_log("CPU count")) << read_text_file(r.log);
+    ASSERT_TRUE(r.ui.wait_view(994)) << r.ui.error;  // the chooser is the alert's view
+    ASSERT_FALSE(file_has(r.log, "Wizard screen:")) << "no language chooser came up";
+  } else {
+    ASSERT_TRUE(r.publish({"mirror-a.test"}));
+    if (c.modal == Modal::extraction_alert) {
+      // The changed file put back, so that nothing is asked; one archive of the update broken.
+      use_release_one_settings(r);
+      std::string found;
+      run_command("find " + q(r.srv.docroot("mirror-a.test")) +
+                      " -path '*/Resources/readme.txt*' -type f",
+                  &found);
+      while (!found.empty() && found.back() == '\n') found.pop_back();
+      ASSERT_FALSE(found.empty());
+      write_text_file(found, "this is no archive");
+    }
+    ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
+    walk_to_the_install(r);
+    ASSERT_TRUE(r.wait_log(c.modal == Modal::extraction_alert ? "Unpacking failed: "
+                                                              : "Resources/settings.txt",
+                           60))
+        << read_text_file(r.log);
+    ASSERT_TRUE(r.ui.wait_view(c.modal == Modal::extraction_alert ? 994 : 996)) << r.ui.error;
+  }
+  ASSERT_FALSE(r.exited()) << "the window did not wait for an answer";
+  r.shot(std::string("signal-") + c.name);
+  expect_prompt_clean_stop(r, c.sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modals, TerminationSignalE2E,
+    ::testing::Values(SignalCase{"chooser_term", Modal::language_chooser, SIGTERM},
+                      SignalCase{"chooser_int", Modal::language_chooser, SIGINT},
+                      SignalCase{"alert_term", Modal::extraction_alert, SIGTERM},
+                      SignalCase{"question_term", Modal::changed_file_question, SIGTERM},
+                      SignalCase{"question_hup", Modal::changed_file_question, SIGHUP}),
+    [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
 // Every screen in each language, with untranslated texts logged: none may be missing.
 class ScreensInEveryLanguage : public ::testing::TestWithParam<int> {};
