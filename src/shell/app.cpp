@@ -49,6 +49,7 @@
 #include "textures/tex_png.h"
 #include "textures/tman.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 #include "widgets/widgets.h"
 
 int app_done = 0;
@@ -192,6 +193,7 @@ void RUVIDI_init(int argc, char** argv) {
   UTL_debug_init();
   velorn_log_start();
   PLAT_events_discard();
+  UIR_open_from_env();  // tests only: see widgets/ui_report.h
   PLAT_catch_stop_signals();
 
   // 3, 4: where the application lives; its folder becomes the working folder.

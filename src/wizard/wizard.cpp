@@ -25,6 +25,7 @@
 #include "widgets/font.h"
 #include "widgets/host.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 #include "wizard/disc_menu.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
@@ -62,15 +63,20 @@ enum { TEX_BACKGROUND = 1025, TEX_BUTTON_SHEET = 1023 };
 int sheet_language() { return (mnw.language >= 0 && mnw.language <= 5) ? mnw.language : 0; }
 }  // namespace
 
+// The sheet's labels in English: a test finds a sheet button by these names in every language
+// (the label is an image).
+const char* const btn_names[7] = {"Quit",        "Go Back", "Continue",   "Select All",
+                                  "Select None", "",        "Preferences"};
+
 int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style) {
   if (kind < 0 || kind > 6) kind = 0;
   const int lang = sheet_language();
   return interface_rect_cols(x, y, btn_cuts[kind][lang], btn_cuts[kind + 1][lang], align, width_out,
-                             enabled, style);
+                             enabled, style, btn_names[kind]);
 }
 
 int interface_rect_cols(float x, float y, float u0, float u1, int align, int* width_out,
-                        int enabled, int style) {
+                        int enabled, int style, const char* report_label) {
   const float w = u1 - u0;
   if (width_out) *width_out = (int)(w + 20);
   float left = x, right = x + w;
@@ -86,6 +92,10 @@ int interface_rect_cols(float x, float y, float u0, float u1, int align, int* wi
   const bool inside =
       mnw.mouse_x >= left && mnw.mouse_x <= right && mnw.mouse_y >= y && mnw.mouse_y <= top;
   const bool hover = enabled && inside;
+  if (UIR_on && report_label) {
+    UIR_control(uir_button, left, y, right, top, enabled != 0, 0, report_label);
+    if (enabled && mnw.click_now && inside) UIR_acted(report_label);
+  }
   int frame = 11;
   float v0 = 0.359375f, v1 = 0.53125f;  // idle row
   if (!hover) {
@@ -331,6 +341,10 @@ void APP_update() {
     const char* name = screen_log_name(current);
     xer << "Wizard screen: " << (name ? name : s.title.c_str()) << "\n";
     xer.flush();
+  }
+  if (UIR_on) {
+    const char* name = screen_log_name(current);
+    UIR_screen(name ? name : s.title);
   }
 
   OGL_string(52, 500, 480, s.title, 540, 1, 1);

@@ -56,9 +56,10 @@ void wizard_close_requested();
 int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style);
 
 // interface_rect with the label's sheet columns u0 to u1 given instead of taken from btn_cuts
-// (a part of a label's span, say).
+// (a part of a label's span, say). report_label names the button in the interface report for
+// tests (widgets/ui_report.h); null leaves it out.
 int interface_rect_cols(float x, float y, float u0, float u1, int align, int* width_out,
-                        int enabled, int style);
+                        int enabled, int style, const char* report_label = nullptr);
 
 // Label edges of the button sheet: [edge][language].
 extern const float btn_cuts[8][6];

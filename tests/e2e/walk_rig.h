@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faults/fault_rig.h"
+#include "support/releases.h"
 #include "wizard/e2e_rig.h"
 
 namespace walk {
@@ -24,27 +25,14 @@ class WalkRig : public e2e::Rig {
   // `conf`), makes the copy from release one and writes the server list. With `big`, release two
   // also changes a 4 MB file that does not compress, whose download lasts behind a rate limit.
   bool publish_sets(const std::string& conf = "", bool big = false) {
-    write_master_v1(master);
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(dir, master, copy, &r, {}, [&] {
+          if (big) put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
+        }))
       return false;
-    }
-    v1 = linux_view(snapshot_tree(master));
-    if (!copy_for_linux(master, copy)) return false;
-    change_master_to_v2(master);
-    if (big) put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = linux_view(snapshot_tree(master));
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/walk.conf", conf);
-    if (!srv.start()) return false;
-    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
-                " " + q(srv.docroot("mirror-a.test")));
+    v1 = r.v1;
+    v2 = r.v2;
+    if (!serve_release_two(srv, dir, {"mirror-a.test"}, conf, "walk")) return false;
     set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
                     "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
     return true;

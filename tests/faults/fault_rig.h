@@ -40,6 +40,7 @@
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "support/maker_master.h"
+#include "support/releases.h"
 #include "support/test_servers.h"
 #include "wizard/install_globals.h"
 #include "wizard/stg.h"
@@ -175,31 +176,20 @@ class UpdateRig {
   bool publish(const std::vector<std::string>& hosts, const std::string& conf = "",
                size_t flat_mb = 0) {
     mirrors = hosts;
-    write_master_v1(master);
-    if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("one\n", flat_mb << 20));
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(
+            dir, master, copy, &r,
+            [&] {
+              if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("one\n", flat_mb << 20));
+            },
+            [&] {
+              put_file(master + "/" + kBigFile, noise(kBigBytes, 99));
+              if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("two\n", flat_mb << 20));
+            }))
       return false;
-    }
-    v1 = linux_view(snapshot_tree(master));
-    if (!copy_for_linux(master, copy)) return false;
-    change_master_to_v2(master);
-    put_file(master + "/" + kBigFile, noise(kBigBytes, 99));
-    if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("two\n", flat_mb << 20));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip",
-                              dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = linux_view(snapshot_tree(master));
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
-    if (!srv.start()) return false;
-    for (const std::string& m : mirrors)
-      run_command("cp -a " + q(dir + "/v2/.") + " " + q(srv.docroot(m)));
-    return true;
+    v1 = r.v1;
+    v2 = r.v2;
+    return serve_release_two(srv, dir, mirrors, conf, "faults");
   }
 
   // The engine's state as the wizard leaves it before the download loop: the directory file

@@ -34,30 +34,23 @@ class FaultRig : public Rig {
   // mirror-a.test), makes the copy from release one and starts the servers with the extra
   // nginx rules `conf`.
   bool publish_sets(const std::string& conf = "", size_t flat_mb = 0) {
-    write_master_v1(master);
-    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(
+            dir, master, copy, &r,
+            [&] {
+              if (flat_mb)
+                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
+            },
+            [&] {
+              put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
+              put_file(master + "/" + kLateFile, noise(12000, 40));
+              if (flat_mb)
+                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
+            }))
       return false;
-    }
-    v1 = linux_view(snapshot_tree(master));
-    if (!copy_for_linux(master, copy)) return false;
-    change_master_to_v2(master);
-    put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
-    put_file(master + "/" + kLateFile, noise(12000, 40));
-    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = linux_view(snapshot_tree(master));
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
-    if (!srv.start()) return false;
-    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
-                " " + q(srv.docroot("mirror-a.test")));
+    v1 = r.v1;
+    v2 = r.v2;
+    if (!serve_release_two(srv, dir, {"mirror-a.test"}, conf, "faults")) return false;
     set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
                     "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
     return true;
@@ -119,6 +112,7 @@ TEST(UpdateFaultsE2E, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
   }
   ASSERT_GE(at, 0) << "never saw the big file in the middle\n" << read_text_file(r.log);
   ASSERT_TRUE(faults::stop_nginx(r.srv));
+  // The server stays away for a second of the program's own time-outs, which are under test.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(faults::start_nginx(r.srv));
   r.shot("faults-restart-resting");
@@ -213,6 +207,7 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
 
     ASSERT_TRUE(r.wait_log(c.logged, 60)) << read_text_file(r.log);
     EXPECT_TRUE(file_has(r.log, "(File too large)")) << read_text_file(r.log);
+    ASSERT_TRUE(r.ui.wait_view(994)) << r.ui.error;  // the alert
     r.shot(tag + "-alert");
     r.key("Return");  // "Understood"
     ASSERT_TRUE(r.wait_log("Finish: There were problems updating Velorn.", 20))
@@ -435,6 +430,8 @@ TEST_P(BrokenPeers, TheFileFailsWithATextOnTheScreenAndWithoutARequestStorm) {
   const auto first_try = std::chrono::steady_clock::now();
   ASSERT_TRUE(r.wait_log(peer.logged, 40)) << read_text_file(r.log);
   r.shot(tag + "-install");  // "mirror-a.test: Server is not responding normally..  Will retry"
+  // Two seconds of the program's own retry timing, which is under test: it must not try again
+  // once per frame.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_FALSE(r.exited()) << read_text_file(r.log);
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));
