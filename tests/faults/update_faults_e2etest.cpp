@@ -271,8 +271,8 @@ TEST(UpdateFaultsE2E, AWrongOrDeadMirrorCostsNeitherAFileNorTheEnd) {
     ASSERT_GE(place, 0);
     const std::string first = hosts[place % 2], second = hosts[1 - place % 2];
     const std::string release_one = read_text_file(r.copy + kLateFile);
-    run_command("rm -rf " + q(r.copy) + " && mkdir -p " + q(r.copy) + " && cp -a " +
-                q(r.master + "/.") + " " + q(r.copy));
+    run_command("rm -rf " + q(r.copy));
+    ASSERT_TRUE(copy_for_linux(r.master, r.copy));
     write_text_file(r.copy + kLateFile, release_one);
     for (const std::string& h : hosts)
       run_command("mkdir -p " + q(r.srv.docroot(h)) + " && cp -a " + q(r.dir + "/v2/.") + " " +

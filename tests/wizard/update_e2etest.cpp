@@ -204,7 +204,7 @@ TEST(WebUpdateE2E, CopyWithAFolderLinkAndAFolderOfOtherCaseBecomesReleaseTwo) {
     got[p] = e.second;
   }
   for (const auto& e : snapshot_tree(moved)) got["Resources/" + e.first] = e.second;
-  const auto want = snapshot_tree(r.master);
+  const auto want = linux_view(snapshot_tree(r.master));
   for (const auto& w : want) {
     if (w.first.rfind("Output/", 0) == 0) continue;
     auto g = got.find(w.first);
