@@ -4,7 +4,8 @@
 #   - starts nginx and tinyproxy on free loopback ports (scripts/servers.sh),
 #   - writes a sample master and publishes its releases one and two with the installer-maker,
 #     served by two mirrors, with a lookup server that lists them,
-#   - installs release one as a sample copy, with one file the "user" changed,
+#   - installs release one as a sample Linux copy (no Mac or Windows programs), with one file
+#     the "user" changed,
 #   - runs the updater on that copy through the proxy settings.
 # Everything lives in one temporary folder and is stopped and removed when the window closes.
 #   DEMO_SIZE_MB   size of the sample's data (default 40)
@@ -40,6 +41,9 @@ bash scripts/sample_master.sh "$DEMO/master" v1 "${DEMO_SIZE_MB:-40}"
 "$BUILD/make-install-set" --release=100300 "$DEMO/master/" - "$DEMO/v1" >/dev/null
 mkdir -p "$DEMO/Velorn 10"
 cp -a "$DEMO/master/." "$DEMO/Velorn 10/"
+# A copy installed on Linux holds no Mac or Windows programs (the installer-maker's platform rules).
+( cd "$DEMO/Velorn 10" && rm -rf Velorn.app ./*.exe Resources/plugins/*.dll Resources/plugins/*.shlb \
+    Resources/plugins/*.framework )
 printf 'volume 11\njoystick off\n# my own settings\n' >"$DEMO/Velorn 10/Resources/settings.txt"
 bash scripts/sample_master.sh "$DEMO/master" v2
 "$BUILD/make-install-set" "$DEMO/master/" "$DEMO/v1/$SET/directory.txt.zip" "$DEMO/v2" >/dev/null
@@ -74,7 +78,13 @@ status=0
 "$BUILD/Velorn Installer.app/Contents/MacOS/velorn-installer" \
   "--pref:_lookup_host=lookup.demo" "--pref:_proxy_host=127.0.0.1" \
   "--pref:_proxy_port_int=$PROXY_PORT" "--pref:_proxy_port=$PROXY_PORT" || status=$?
-if [ -f "$VELORN_SIM_MARKER" ]; then echo "demo.sh: the sample simulator was started."; fi
+# "Fly Velorn Now" starts the copy's Linux program, Velorn-i686, on its own: give it a moment.
+if [ "$status" -eq 1 ]; then
+  for _ in $(seq 50); do [ -f "$VELORN_SIM_MARKER" ] && break; sleep 0.1; done
+fi
+if [ -f "$VELORN_SIM_MARKER" ]; then
+  echo "demo.sh: the sample simulator Velorn-i686 was started ($(sed -n 2p "$VELORN_SIM_MARKER"))."
+fi
 grep -E "I have finished updating|is already up to date" "$BUILD/Velorn Installer Log.txt" 2>/dev/null | tail -1 || true
 # The updater ends with status 1 when it hands over to the simulator.
 if [ "$status" -ne 0 ] && [ ! -f "$VELORN_SIM_MARKER" ]; then exit "$status"; fi

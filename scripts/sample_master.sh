@@ -6,8 +6,11 @@
 #   sample_master.sh MASTER v2             -> turns release one into release two: changed files,
 #                                             Weapons/missile.wpn removed, a file added
 #
-# The simulator program, Velorn.app/Contents/MacOS/Velorn, is a shell script: when started it
-# writes "started" and its arguments into the file named by $VELORN_SIM_MARKER (when set).
+# The simulator's programs are stand-ins: Velorn-i686 (the Linux program, the one a Linux copy
+# starts) and Velorn.app/Contents/MacOS/Velorn are shell scripts that, when started, write into
+# the file named by $VELORN_SIM_MARKER (when set) a line "started" with their arguments, then the
+# working folder, the arguments one per line, and whether they run in a session of their own
+# with their standard streams on /dev/null.
 set -euo pipefail
 M=${1:?master folder}
 REL=${2:?v1 or v2}
@@ -32,11 +35,25 @@ PY
 case "$REL" in
 v1)
   mkdir -p "$M"
-  put "Velorn.app/Contents/MacOS/Velorn" '#!/bin/sh
-# The sample simulator: leaves a mark that it was started, and with which arguments.
-if [ -n "${VELORN_SIM_MARKER:-}" ]; then echo "started $*" >"$VELORN_SIM_MARKER"; fi
+  sim='#!/bin/sh
+# The sample simulator: leaves a mark that it was started, where, and with which arguments.
+if [ -n "${VELORN_SIM_MARKER:-}" ]; then
+  streams=$(for fd in 0 1 2; do echo "stream $fd $(readlink /proc/$$/fd/$fd)"; done)
+  {
+    echo "started $*"
+    echo "folder $(pwd)"
+    echo "arguments $#"
+    for a in "$@"; do echo "argument $a"; done
+    sid=$(cut -d" " -f6 /proc/$$/stat)
+    if [ "$sid" = "$$" ]; then echo "own session"; else echo "session of $sid"; fi
+    echo "$streams"
+  } >"$VELORN_SIM_MARKER.tmp"
+  mv "$VELORN_SIM_MARKER.tmp" "$VELORN_SIM_MARKER"
+fi
 echo "Velorn (sample) would start flying here."
-' 755
+'
+  put "Velorn-i686" "$sim" 755
+  put "Velorn.app/Contents/MacOS/Velorn" "$sim" 755
   put "Velorn.app/Contents/Info.plist" "<plist>velorn sample</plist>
 "
   put "Weapons/missile.wpn" "missile, release one
@@ -74,7 +91,7 @@ joystick on
 "
   put "Global Scenery/Velorn 10 Global Scenery/Earth nav data/+40-120/+40-120.dsf" "tile
 "
-  # The programs for the other platforms (a minimal Windows header, an ELF mark).
+  # The other programs (a minimal Windows header, an ELF mark).
   for exe in Velorn Craftsmith Wingsmith; do
     python3 - "$M/$exe.exe" <<'PY'
 import sys
@@ -82,7 +99,7 @@ img = bytearray(88)
 img[0:2] = b"MZ"; img[60] = 64; img[64:66] = b"PE"; img[68] = 0x4c; img[69] = 0x01; img[86] = 0x02
 open(sys.argv[1], "wb").write(bytes(img) + b"sample program" * 20)
 PY
-    put "$exe-i686" "$(printf '\177ELF') sample program" 755
+    [ "$exe" = Velorn ] || put "$exe-i686" "$(printf '\177ELF') sample program" 755
   done
   # The terrain data: several files so that both servers have work.
   n=8

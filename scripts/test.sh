@@ -36,8 +36,9 @@ export DISPLAY=":$(cat "$tmp/display")"
 # on servers, X and timers, so the compile takes the cores they leave idle instead of adding its
 # own time after them.
 #
-# The thread code also runs under ThreadSanitizer (runtime unit tests and the checksum pass
-# only). The tree builds just those two programs, at -O1 with line tables only.
+# The thread code also runs under ThreadSanitizer: the tests labelled "tsan" (their files say
+# so on a "// ctest labels:" line). The tree builds just those programs, at -O1 with line tables
+# only.
 TSAN_BUILD=${BUILD}-tsan
 run_tsan=0
 if [ "${VELORN_SKIP_TSAN:-0}" != "1" ] && [ -d tests/runtime ]; then run_tsan=1; fi
@@ -55,6 +56,8 @@ if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
     compgen -G "$dir*_test.cpp" >/dev/null && san_targets+=("test_$sub")
     compgen -G "$dir*_nettest.cpp" >/dev/null && san_targets+=("test_${sub}_net")
   done
+  # The unit tests that carry a label of their own form programs of their own.
+  san_targets+=(labelled_tsan)
 fi
 fuzz_targets=()
 if [ "${VELORN_SKIP_FUZZ:-0}" != "1" ] && [ -d fuzz ]; then
@@ -69,7 +72,7 @@ set -m  # the compile gets a process group of its own, so the way out can stop a
   if [ "$run_tsan" = 1 ]; then
     cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-    cmake --build "$TSAN_BUILD" -j"$JOBS" --target test_runtime test_engine_checksum
+    cmake --build "$TSAN_BUILD" -j"$JOBS" --target labelled_tsan
   fi
   if [ ${#san_targets[@]} -gt 0 ]; then
     bash scripts/sanitizer_tree.sh "$SAN_BUILD"
@@ -81,10 +84,12 @@ set +m
 
 status=0
 # The software renderer draws each frame on one thread: its helper threads would only spin
-# beside the other tests. The tests that drive a window with real input count as two.
+# beside the other tests. Twice the cores' count: the window and end-to-end tests mostly wait
+# (their clicks wait for what the window shows, so a slow frame loses none), and the tests that
+# compute all the time count as two (CMakeLists.txt), so they still run at the cores' count.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
+ctest --test-dir "$BUILD" --output-on-failure -j"$((JOBS * 2))" ${CTEST_ARGS:-} || status=$?
 
 san_compiled=1
 wait "$SAN_COMPILE_PID" || { san_compiled=0; status=1; echo "test.sh: the sanitizer trees did not build:"; tail -80 "$tmp/sanitizer-compile.log"; }
@@ -94,7 +99,7 @@ echo "test.sh: sanitizer trees built"
 
 if [ "$run_tsan" = 1 ]; then
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L unit -R '^(Semaphore|CriticalSection|MessageQueue|ThreadPrimitives|ThreadLayer|ThreadLayerTest|AsyncCall|ThreadPool|WorkerPool|WorkerPoolFailures|RunLoop|ExceptionRecord|ExceptionRecordLog|ChecksumTest)\.' || status=$?
+    ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L '^tsan$' || status=$?
 fi
 
 # Leaks inside the GL driver and the system libraries under it are not ours: scripts/lsan.supp

@@ -17,6 +17,8 @@
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
+  // A relative "-path" means the folder the user was in; start-up moves into the application's.
+  const std::string start_folder = wiz_working_folder();
   // What the drawn half shows or does for the core (alerts, questions, progress), before
   // anything can raise an alert.
   APP_install_seams();
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
   pref.IO_set(11, 0);
 
   // 11. "-path <folder>": the copy to update, chosen on the command line.
-  cmd_line_path = wiz_path_argument(argc, argv);
+  cmd_line_path = wiz_path_argument(argc, argv, start_folder);
 
   // 12. The copies this user has installed.
   locate_all_velorns();

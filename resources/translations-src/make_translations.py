@@ -329,6 +329,12 @@ t("its program is not listed in the update information",
   "его программы нет в сведениях об обновлении",
   "il suo programma non compare nelle informazioni di aggiornamento",
   "su programa no figura en la información de actualización")
+t("this copy holds no simulator for this computer",
+  "cette copie ne contient aucun simulateur pour cet ordinateur",
+  "diese Kopie enthält keinen Simulator für diesen Computer",
+  "в этой копии нет симулятора для этого компьютера",
+  "questa copia non contiene alcun simulatore per questo computer",
+  "esta copia no contiene ningún simulador para este ordenador")
 t("it could not be started (error %1:number%)", "il n'a pas pu être lancé (erreur %1:number%)",
   "es ließ sich nicht starten (Fehler %1:number%)", "его не удалось запустить (ошибка %1:number%)",
   "non è stato possibile avviarlo (errore %1:number%)", "no se pudo iniciar (error %1:number%)")

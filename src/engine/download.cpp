@@ -1,5 +1,6 @@
 // The download loop: one polled HTTP stream per server, fed with the files of the install set in
-// order, failed files first; each arrived file is unpacked into place and checked.
+// order, failed files first; each arrived file is checked as it is unpacked, and only a good
+// copy is put in place.
 //
 // A step is bounded by the number of servers: no stream waits for data. Unpacking runs inside the
 // step on the main thread, so one large archive delays that frame.
@@ -140,6 +141,26 @@ bool local_download_failed(int stream, const std::string& temp, const std::strin
                UTL_translate_string("Downloaded File: ") + temp,
                UTL_translate_string("Destination: ") + dest, t_warning, __FILE__, __LINE__);
   return true;
+}
+
+// A transfer that brought nothing usable from server i: the file goes to the front of the retry
+// queue, where the first free stream takes it, and the server rests before it takes another.
+void rest_after_failure(next_class::stream_info& s, int h, float now) {
+  next.retry_files.push_front(h);
+  s.wants_file = 1;
+  s.retry_time = now + retry_rest_seconds;
+  s.status = UTL_translate_string("Server is not responding normally.");
+}
+
+// Whether a server other than i may still give a good copy of file h: none has given a wrong
+// one yet.
+bool another_server_may_have(int h, int i) {
+  const auto w = next.wrong_copies.find(h);
+  size_t wrong_elsewhere = 0;
+  if (w != next.wrong_copies.end())
+    for (int j : w->second)
+      if (j != i && j < int(servers.size())) ++wrong_elsewhere;
+  return wrong_elsewhere + 1 < servers.size();
 }
 
 }  // namespace
@@ -309,6 +330,7 @@ void next_class::reset_all_streams() {
       if (streams[i].file < n) delete_file(download_temp_file(i, suffix_for_file(streams[i].file)));
   next_file = 0;
   retry_files.clear();
+  wrong_copies.clear();
   streams.clear();
   reset_time = engine_clock();
   kb_in_flight = 0;
@@ -316,40 +338,56 @@ void next_class::reset_all_streams() {
   kb_installed = 0;
 }
 
-int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want) {
+int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want,
+                            bool* wrong_copy) {
+  if (wrong_copy) *wrong_copy = false;
   std::string folder;
   get_path_with_path(folder, dst);
+  const std::string leaf = dst.substr(folder.size());
   // The archive lands in the file's own folder, but a link it carries may point anywhere inside
   // the copy (a library shared between folders), so the copy is what confines it; the user's
   // links in the copy are followed on the way.
   const std::string confine = copy_of(dst);
+  // What was unpacked must be what the set published: the bytes are checked before they
+  // replace the old file, which a mirror's wrong copy must never cost the user.
+  extract_check check;
+  check.sig_want = sig_want;
+  extract_check* const checking = sig_want.size() == 32 ? &check : nullptr;
   int e;
   bool moved = false;
   if (ends_with(src, ".7z"))
-    e = p7z_to_file(src, folder, nullptr, 0, confine, set_publishes_path);
+    e = p7z_to_file(src, folder, nullptr, 0, confine, set_publishes_path, checking);
   else if (ends_with(src, ".zip")) {
     std::string stray;
-    e = zip_holds_only(src, dst.substr(folder.size()), &stray);
+    e = zip_holds_only(src, leaf, &stray);
     if (e != 0)
       xer << "The archive for " << dst << " also holds \"" << stray << "\"; nothing unpacked.\n";
     else
-      e = zip_to_file(src, folder, nullptr, 0, confine, set_publishes_path);
-  } else
-    e = move_into_place(src, dst, &moved);
-
-  std::string why = e == err_link_refused ? link_refused_text(dst) : error_str(e);
-  if (e == 0 && sig_want.size() == 32) {
-    // What was unpacked must be what the set published; anything else is a failed install.
-    std::string got = sig_none;
-    calc_file_md5(dst, got);
-    if (got != sig_want) {
-      e = EIO;
-      why = UTL_translate_string("The installed file does not match its published checksum.");
-      xer << "EXTRACTED file " << dst << " has signature " << got << ", wanted " << sig_want
-          << ".\n";
+      e = zip_to_file(src, folder, nullptr, 0, confine, set_publishes_path, checking);
+  } else {
+    // Published unpacked: checked where it landed, before the move.
+    if (checking) {
+      std::string got = sig_none;
+      calc_file_md5(src, got);
+      if (got != sig_want) check.sig_got = got;
+      else check.placed = leaf;
     }
+    e = check.sig_got.empty() ? move_into_place(src, dst, &moved) : EBADMSG;
   }
-  if (e != 0) {
+
+  // A refused copy, or an archive that put nothing in place under the file's name, leaves the
+  // old file: either way this source holds no good copy of it.
+  const bool wrong =
+      checking && (!check.sig_got.empty() || (e == 0 && check.placed != leaf));
+  std::string why = e == err_link_refused ? link_refused_text(dst) : error_str(e);
+  if (wrong) {
+    e = EIO;
+    why = UTL_translate_string("The installed file does not match its published checksum.");
+    xer << "EXTRACTED file " << dst << " has signature "
+        << (check.sig_got.empty() ? std::string(sig_none) : check.sig_got) << ", wanted "
+        << sig_want << "; the file in place was left as it was.\n";
+  }
+  if (e != 0 && !(wrong && wrong_copy)) {
     // Logged before the alert, which waits for the user: the log tells what stopped the update
     // even while the alert is still up.
     xer << "Unpacking failed: " << src << " into " << dst << " (" << why << ").\n";
@@ -359,8 +397,10 @@ int extract_and_delete_file(std::string src, std::string dst, const std::string&
                  UTL_translate_string("Compressed File: ") + src, UTL_translate_string("Destination: ") + dst, t_warning,
                  __FILE__, __LINE__);
   }
+  if (wrong && wrong_copy) *wrong_copy = true;
   int x = 0;
-  if (dst.find("Contents/MacOS/") != std::string::npos) x = make_file_executable(dst);
+  // A refused copy changes nothing of the copy, its old file's bits included.
+  if (!wrong && dst.find("Contents/MacOS/") != std::string::npos) x = make_file_executable(dst);
   if (stg.log_actions) {
     xer << "EXPANDING file " << dst << ", with result=" << e << ".\n";
     xer << "CHMODING  file " << dst << ", with result=" << x << ".\n";
@@ -388,14 +428,25 @@ int grab_files() {
   for (next_class::stream_info& s : next.streams) s.kb_current = 0;
 
   for (int i = 0; i < int(servers.size()); ++i) {
-    if (i < int(next.streams.size()) && now < next.streams[i].retry_time) continue;  // resting
+    if (i < int(next.streams.size()) && now < next.streams[i].retry_time) {
+      // Resting. With nothing left to hand out, the rest would only hold up the end of the
+      // update: the stream has run past the end, and still serves any file that fails later.
+      next_class::stream_info& r = next.streams[i];
+      if (r.wants_file && next.retry_files.empty() && next.next_file >= n) {
+        r.file = n;
+        r.wants_file = 0;
+      }
+      continue;
+    }
     if (i >= int(next.streams.size())) {
       next_class::stream_info fresh;
       fresh.retry_time = now;
       next.streams.resize(i + 1, fresh);
     }
     next_class::stream_info& s = next.streams[i];
-    if (s.wants_file) {
+    // A stream past the end takes no new file, but a file that failed elsewhere is still its to
+    // take: otherwise the file would wait for its failing server alone.
+    if (s.wants_file || (s.file >= n && !next.retry_files.empty())) {
       if (!next.retry_files.empty()) {
         s.file = next.retry_files.front();
         next.retry_files.pop_front();
@@ -456,19 +507,27 @@ int grab_files() {
       } else if (r == 2 && local_download_failed(stream, temp, dest)) {
         finished = true;
       } else if (r == 2) {
-        next.retry_files.push_front(h);
-        s.wants_file = 1;
-        s.retry_time = now + retry_rest_seconds;
-        s.status = UTL_translate_string("Server is not responding normally.");
+        rest_after_failure(s, h, now);
       } else if (r == 1) {
-        const int e = extract_and_delete_file(temp, dest, v.sig_want);
-        next.kb_downloaded += v.zip_kb;
-        s.kb_done += v.zip_kb;
-        if (e == 0) {
-          v.have_it = 1;
-          next.kb_installed += v.raw_kb;
+        // A copy that differs from the signature is this server's failure while another
+        // server may still hold a good one; the last server's is reported.
+        bool wrong = false;
+        const int e = extract_and_delete_file(temp, dest, v.sig_want,
+                                              another_server_may_have(h, i) ? &wrong : nullptr);
+        if (wrong) {
+          next.wrong_copies[h].insert(i);
+          xer << "The copy of " << v.path << " from " << servers[i].host
+              << " does not match its published checksum; another server will be asked.\n";
+          rest_after_failure(s, h, now);
+        } else {
+          next.kb_downloaded += v.zip_kb;
+          s.kb_done += v.zip_kb;
+          if (e == 0) {
+            v.have_it = 1;
+            next.kb_installed += v.raw_kb;
+          }
+          finished = true;
         }
-        finished = true;
       }
     } else {
       stg.file_action = v.have_it ? 2 : 3;

@@ -2,9 +2,11 @@
 //
 // One HTTP stream per server (stream i + 3 for server i), all polled from the main thread.
 // `grab_files` is one step: every stream that is free takes the next file (the retry queue
-// first), deletes it, downloads and unpacks it into place, or skips it. A failed download goes
-// to the front of the retry queue and its server rests 30 seconds. When every stream has run
-// past the last file, the folders the deletions emptied are removed.
+// first), deletes it, downloads and unpacks it into place, or skips it. A failed download, and
+// a download whose bytes differ from the file's signature while another server may still hold
+// a good copy, go to the front of the retry queue, and their server rests 30 seconds. A stream
+// that has run past the last file still serves the retry queue. When every stream has run past
+// the last file, the folders the deletions emptied are removed.
 //
 // Main thread only.
 #pragma once
@@ -12,6 +14,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,9 +37,11 @@ class next_class {
   float kb_downloaded = 0;           // packed kilobytes of the files completed since the reset
   float kb_installed = 0;            // installed kilobytes of the files completed since the reset
   std::deque<int> retry_files;       // history indices waiting for another try, front first
+  std::map<int, std::set<int>> wrong_copies;  // history index -> servers whose copy differed
 
   // Deletes the temporary file of each stream that holds a file (never a file of the copy), then
-  // starts the state afresh: no streams, empty queue, totals 0, reset time = now.
+  // starts the state afresh: no streams, empty queue, no wrong copies, totals 0, reset time =
+  // now.
   void reset_all_streams();
 };
 
@@ -43,16 +49,22 @@ class next_class {
 extern next_class next;
 
 // One step of the loop. Returns 1 when every stream has run past the last file (the emptied
-// folders are then removed), else `stg.install_error` (1 after a failed extraction, or after a
-// download that the local disk could not hold: a warning alert names the disk's error, and the
-// loop stops instead of trying again every 30 seconds).
+// folders are then removed), else `stg.install_error` (1 after a failed extraction, after every
+// server gave a copy of one file that differs from its signature, or after a download that the
+// local disk could not hold: a warning alert names the disk's error, and the loop stops instead
+// of trying again every 30 seconds). A stream that rests with nothing left to take has run past
+// the end: the loop does not wait for its rest.
 int grab_files();
 
-// Unpacks (".zip", ".7z") or copies `src` into place at `dst`, checks the result against `sig_want`
-// when one is given (32 hex digits), makes files in "Contents/MacOS/" executable, and deletes
-// `src`. Returns 0 or the error number of the failure, after a warning alert that also sets
-// `stg.install_error`.
-int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want = "");
+// Unpacks (".zip", ".7z") or moves `src` into place at `dst`, makes files in "Contents/MacOS/"
+// executable, and deletes `src`. With `sig_want` given (32 hex digits), only bytes with that MD5
+// signature replace `dst` (digested as they are unpacked; a file published unpacked is checked
+// before it moves): a copy that differs, or an archive without the file, leaves `dst` as it was
+// (or absent) and removes everything it wrote. Returns 0 or the error number of the failure,
+// after a warning alert that also sets `stg.install_error`, except that a differing copy, when
+// `wrong_copy` is given, is only logged and sets *wrong_copy (the caller asks another server).
+int extract_and_delete_file(std::string src, std::string dst, const std::string& sig_want = "",
+                            bool* wrong_copy = nullptr);
 
 // The links rule of the copy: a symbolic link in the copy is the user's (and so followed on the
 // way to a file) unless this program made it or the install set publishes an entry at its path.

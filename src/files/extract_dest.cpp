@@ -313,6 +313,14 @@ int extract_dest_class::check_link_target(const std::string& rel, const std::str
   return 0;
 }
 
+bool extract_dest_class::signature_passes(MD5Context* md5) {
+  MD5Final(md5);
+  const std::string got = md5_digest_text(md5->digest);
+  if (got == check_->sig_want) return true;
+  if (check_->sig_got.empty()) check_->sig_got = got;
+  return false;
+}
+
 int extract_dest_class::make_link(const std::string& rel, const std::string& target) {
   int err = check_link_target(rel, target);
   if (err) return err;
@@ -320,6 +328,12 @@ int extract_dest_class::make_link(const std::string& rel, const std::string& tar
   std::string leaf;
   err = parent_of(rel, &dfd, &leaf, nullptr);
   if (err) return err;
+  if (check_) {
+    MD5Context md5;
+    MD5Init(&md5);
+    MD5UpdateWide(&md5, reinterpret_cast<const unsigned char*>(target.data()), target.size());
+    if (!signature_passes(&md5)) return EBADMSG;
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     char tmp[64];
     std::snprintf(tmp, sizeof tmp, ".velorn-%d-%u.tmp", (int)getpid(), g_tmp_counter++);
@@ -333,6 +347,7 @@ int extract_dest_class::make_link(const std::string& rel, const std::string& tar
       return err;
     }
     note_made_link(dfd, leaf);
+    if (check_) check_->placed = rel;
     return 0;
   }
   return EEXIST;
@@ -356,6 +371,8 @@ int extract_dest_class::begin_file(const std::string& rel) {
     file_dir_fd_ = dfd;
     file_tmp_ = tmp;
     file_leaf_ = leaf;
+    file_rel_ = rel;
+    if (check_) MD5Init(&md5_);
     return 0;
   }
   return EEXIST;
@@ -364,6 +381,8 @@ int extract_dest_class::begin_file(const std::string& rel) {
 int extract_dest_class::write(const void* data, size_t n) {
   if (file_fd_ < 0) return EBADF;
   const char* p = static_cast<const char*>(data);
+  // Digested while it is at hand: checking the file after it is written would read it again.
+  if (check_) MD5UpdateWide(&md5_, reinterpret_cast<const unsigned char*>(p), n);
   while (n > 0) {
     ssize_t w = ::write(file_fd_, p, n);
     if (w < 0) {
@@ -380,6 +399,10 @@ int extract_dest_class::write(const void* data, size_t n) {
 int extract_dest_class::commit(int mode, time_t mtime, int* time_err) {
   if (time_err) *time_err = 0;
   if (file_fd_ < 0) return EBADF;
+  if (check_ && !signature_passes(&md5_)) {
+    abort();
+    return EBADMSG;
+  }
   if (mode == kKeepOldMode) {
     struct stat st;
     mode = ::fstatat(file_dir_fd_, file_leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -411,6 +434,7 @@ int extract_dest_class::commit(int mode, time_t mtime, int* time_err) {
     return err;
   }
   file_tmp_.clear();
+  if (check_) check_->placed = file_rel_;
   return 0;
 }
 

@@ -18,7 +18,9 @@
 //     must lie inside it, and a relative one may climb only the real folders that hold the link
 //     (not above a link of the user, whose other side is not the copy);
 //   - a file is written to a temporary name beside its final name and renamed over it only once
-//     it is complete and closed, so a failed entry leaves the old file as it was.
+//     it is complete and closed, so a failed entry leaves the old file as it was;
+//   - with a check given, a file or link is put in place only when its bytes have the expected
+//     MD5 signature, so a copy that differs leaves the old file as it was too.
 // One object serves one extraction on one thread; several objects may work at once.
 #pragma once
 
@@ -29,6 +31,19 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+
+#include "files/md5.h"
+
+// What an extraction must write when its caller knows the one file it expects: every file and
+// link it would put in place must have the MD5 signature `sig_want` (of its bytes; of its text
+// for a link). The digest is taken from the bytes as they are written, so the check reads
+// nothing a second time; a copy that differs is removed under its temporary name before it
+// replaces anything, and its writer returns EBADMSG.
+struct extract_check {
+  std::string sig_want;  // 32 lowercase hex digits
+  std::string sig_got;   // out: the signature of the first copy refused ("" while none was)
+  std::string placed;    // out: the name, below the destination, of the last one put in place
+};
 
 class extract_dest_class {
  public:
@@ -53,6 +68,10 @@ class extract_dest_class {
   // The full path of the link that the last err_link_refused of this thread met.
   static std::string refused_link();
 
+  // Checks every file and link made from now on against `check` (null: no check). The caller
+  // keeps `check` alive while this object writes.
+  void check_with(extract_check* check) { check_ = check; }
+
   // 0 when an archive name may be used inside the destination, else EINVAL or ENAMETOOLONG.
   static int check_name(const std::string& name);
 
@@ -66,7 +85,8 @@ class extract_dest_class {
   int make_dir(const std::string& rel);
 
   // Creates (or replaces) the symbolic link `rel` with the text `target`. A target that is
-  // absolute outside the destination, or that climbs above it, gives EINVAL.
+  // absolute outside the destination, or that climbs above it, gives EINVAL; a checked text
+  // without the expected signature gives EBADMSG, and nothing is made.
   int make_link(const std::string& rel, const std::string& target);
 
   // 0 when the symbolic link text `target`, stored at `rel`, stays inside the destination.
@@ -80,6 +100,7 @@ class extract_dest_class {
   int write(const void* data, size_t n);
   // Sets the permission bits (when mode >= 0) and both times (when mtime != (time_t)-1), closes
   // the file and renames it over `rel`. A failure removes the temporary file; the old file stays.
+  // Checked bytes without the expected signature are such a failure: EBADMSG.
   // With mode kKeepOldMode the new file takes the permission bits of the regular file it
   // replaces (a link or nothing there: the bits creation gave it), as rewriting in place would.
   // `time_err` receives the result of setting the times (0 when not asked).
@@ -119,7 +140,13 @@ class extract_dest_class {
   // rel folder -> descriptor, real folders under its anchor
   std::unordered_map<std::string, std::pair<int, int>> dirs_;
 
+  // True when the check allows what was digested into `md5`; records a refusal in the check.
+  bool signature_passes(MD5Context* md5);
+
   int file_fd_ = -1;
   int file_dir_fd_ = -1;
-  std::string file_tmp_, file_leaf_;
+  std::string file_tmp_, file_leaf_, file_rel_;
+
+  extract_check* check_ = nullptr;
+  MD5Context md5_;  // digest of the file being written, while a check is set
 };

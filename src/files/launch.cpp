@@ -56,7 +56,8 @@ std::string resolve_app_executable(const std::string& app) {
   return count == 1 ? found : app;
 }
 
-int launch_app(const std::string& app, const std::string& folder, int finish) {
+int launch_app(const std::string& app, const std::string& folder, int finish,
+               const std::string& run_in) {
   std::string a = app;
   if (!a.empty() && a.back() == '/') a.pop_back();
   a = full_path(a);
@@ -69,7 +70,10 @@ int launch_app(const std::string& app, const std::string& folder, int finish) {
     argv.push_back(folder);
   }
   pid_t pid = -1;
-  int err = PLAT_spawn(argv, &pid);
+  PLAT_spawn_opts opts;
+  opts.work_dir = run_in;
+  opts.detach = !run_in.empty();
+  int err = PLAT_spawn(argv, &pid, opts);
   if (err) {
     xer << "Launching " << a << " failed: " << std::strerror(err) << " (" << err << ").\n";
     xer.flush();

@@ -15,8 +15,11 @@ extern std::function<void()> launch_finishup_hook;
 // When the program is running: with `finish` set runs the full finish-up, then exits with
 // status 1 in any case; it does not return. Returns only on failure: the errno of fork, or
 // the errno of the failed exec (the program could not be started), which is also logged; this
-// program then goes on running. Main thread.
-int launch_app(const std::string& app, const std::string& folder, int finish);
+// program then goes on running. With `run_in` set the program starts in that folder and on its
+// own, as from the desktop: a session of its own, standard streams on /dev/null (a folder that
+// cannot be entered is a failed start). Main thread.
+int launch_app(const std::string& app, const std::string& folder, int finish,
+               const std::string& run_in = std::string());
 
 // Loads the system library that stands for the framework `name` (e.g. "OpenGL.framework")
 // into the process. Result 0 with *bundle (when given) set to the library handle, which the

@@ -216,7 +216,8 @@ int SzFileSeekImp(p7z_file_stream* s, uint64_t position) {
 
 int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first, const std::string& confine_folder,
-                const std::function<bool(const std::string&)>& published) {
+                const std::function<bool(const std::string&)>& published,
+                extract_check* check) {
   std::string path = full_path(archive_path);
   std::string folder = full_path(dest_folder);
   reader r;
@@ -226,6 +227,7 @@ int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
   err = dest.open(folder, confine_folder.empty() ? confine_folder : full_path(confine_folder),
                   published);
   if (err) return err;
+  dest.check_with(check);
   std::string given = (rename_first && name_io) ? *name_io : std::string();
   bool first = true;
   while (true) {

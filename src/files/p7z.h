@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+struct extract_check;
+
 // Decoder statuses that extraction failures pass through (the 7z decoder's own numbering).
 enum { SZ_ERROR_DATA = 1, SZ_ERROR_MEM = 2, SZ_ERROR_CRC = 3, SZ_ERROR_UNSUPPORTED = 4 };
 
@@ -31,13 +33,16 @@ int SzFileSeekImp(p7z_file_stream* s, uint64_t position);
 // With `confine_folder` given (the copy, whose path begins `dest_folder`), writes may reach
 // anywhere inside it instead of only inside the destination, and the user's links in it are
 // followed (as zip_to_file does, with `published` naming the set's paths).
+// With `check` given, no file is put in place unless its bytes have the check's signature
+// (extract_dest.h): a copy that differs gives EBADMSG and leaves the old file.
 // Result: 0; a system error number (archive not readable, file not creatable); 20001 not a
 // readable 7z archive; 20004 a short write; SZ_ERROR_DATA/MEM/CRC/UNSUPPORTED when decoding
 // fails. Files written before a failure stay. Any thread; no state between calls.
 int p7z_to_file(const std::string& archive_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first,
                 const std::string& confine_folder = std::string(),
-                const std::function<bool(const std::string&)>& published = nullptr);
+                const std::function<bool(const std::string&)>& published = nullptr,
+                extract_check* check = nullptr);
 
 // Unpacks the only file of a one-file archive into a malloc'd block [begin, end), which the
 // caller releases with free(begin). begin and end are null unless the result is 0.

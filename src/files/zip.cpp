@@ -246,7 +246,8 @@ int unzip_symlink(unzFile zf, extract_dest_class& dest, const std::string& rel,
 
 int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first, const std::string& confine_folder,
-                const std::function<bool(const std::string&)>& published) {
+                const std::function<bool(const std::string&)>& published,
+                extract_check* check) {
   std::string full = full_path(zip_path);
   unzFile zf = unzOpen64(full.c_str());
   if (!zf) {
@@ -267,6 +268,7 @@ int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
                       confine_folder.empty() ? confine_folder : full_path(confine_folder),
                       published);
   if (err) ZIP_FAIL_HERE();
+  dest.check_with(check);
   std::string given = (rename_first && name_io) ? *name_io : std::string();
   bool first = true;
   if (!err) {

@@ -11,6 +11,7 @@
 #include <string>
 
 class extract_dest_class;
+struct extract_check;
 
 // The first 24 bytes of an AppleDouble version 2 file: magic, version, 16 zero bytes.
 extern const unsigned char kAppleHeader[24];
@@ -28,13 +29,16 @@ extern const unsigned char kMagicCrap[46];
 // path begins `dest_folder`), links and writes may reach anywhere inside it instead, and the
 // user's links in it are followed: those this program did not make and that `published` does not
 // name (a path below the copy); see extract_dest.h. Names are case-repaired against the disk.
+// With `check` given, no file or link is put in place unless its bytes have the check's
+// signature (extract_dest.h): a copy that differs gives EBADMSG and leaves the old file.
 // Result: 0, or the first failure: 20001 archive not readable, 20002 short entry, 20012 bad fork
 // header, a negative minizip status (-105 CRC), a system error number, -1 link or date failure.
 // Entries before the failure stay in place. Any thread; each call owns its handles.
 int zip_to_file(const std::string& zip_path, const std::string& dest_folder,
                 std::string* name_io, int rename_first,
                 const std::string& confine_folder = std::string(),
-                const std::function<bool(const std::string&)>& published = nullptr);
+                const std::function<bool(const std::string&)>& published = nullptr,
+                extract_check* check = nullptr);
 
 // Creates the archive `zip_path` (replacing any file there) holding `src_path`: a regular file
 // deflated with its mode and modification time, or a symbolic link stored with its text.

@@ -2,7 +2,10 @@
 #include "gl/background.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,7 +40,67 @@ int tile_ref(int i, int j) { return k_first_tile_ref + i + j * tiles_x; }
 float clampf(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
 }  // namespace
 
+namespace {
+// Whether the fill of the whole drawable in an opaque colour may be made as a clear instead: the
+// same pixels, and a software renderer clears a tile for a fraction of what it costs to shade
+// it. It may when nothing would stop the fill from reaching every pixel exactly as a clear
+// does: the viewport is the whole drawable, the view maps the fill over all of it, no scissor,
+// stencil, logic operation, shader or multisampling is on, and every colour channel is written.
+// (Both ways turn the colour into the same bytes: the drawing tests check it, half-way values
+// included.)
+bool back_col_as_clear() {
+  const int w = wins.x_res_now, h = wins.y_res_now;
+  if (w <= 0 || h <= 0) return false;
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (vp[0] != 0 || vp[1] != 0 || vp[2] != w || vp[3] != h) return false;
+  if (glIsEnabled(GL_SCISSOR_TEST) || glIsEnabled(GL_STENCIL_TEST) ||
+      glIsEnabled(GL_COLOR_LOGIC_OP) || glIsEnabled(GL_MULTISAMPLE))
+    return false;
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  if (!mask[0] || !mask[1] || !mask[2] || !mask[3]) return false;
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program != 0) return false;
+  // The fill's corners in window pixels must lie at or beyond the drawable's.
+  GLfloat proj[16], model[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, proj);
+  glGetFloatv(GL_MODELVIEW_MATRIX, model);
+  const float x0 = -wins.org_x, y0 = -wins.org_y;
+  const float xs[2] = {x0, x0 + float(w)}, ys[2] = {y0, y0 + float(h)};
+  float lo_x = 1e30f, hi_x = -1e30f, lo_y = 1e30f, hi_y = -1e30f;
+  for (float x : xs)
+    for (float y : ys) {
+      float e[4], c[4];
+      for (int r = 0; r < 4; ++r) e[r] = model[r] * x + model[4 + r] * y + model[12 + r];
+      for (int r = 0; r < 4; ++r)
+        c[r] = proj[r] * e[0] + proj[4 + r] * e[1] + proj[8 + r] * e[2] + proj[12 + r] * e[3];
+      if (!(c[3] > 0)) return false;
+      const float wx = (c[0] / c[3] + 1) * 0.5f * float(w), wy = (c[1] / c[3] + 1) * 0.5f * float(h);
+      lo_x = std::min(lo_x, wx), hi_x = std::max(hi_x, wx);
+      lo_y = std::min(lo_y, wy), hi_y = std::max(hi_y, wy);
+    }
+  // An axis-aligned rectangle whose corners reach past the drawable covers every pixel centre.
+  const bool axis = model[1] == 0 && model[4] == 0 && proj[1] == 0 && proj[4] == 0;
+  return axis && lo_x <= 0 && lo_y <= 0 && hi_x >= float(w) && hi_y >= float(h);
+}
+}  // namespace
+
 void OGL_plot_back_col() {
+  float rgba[4];
+  colr.slot_color(43, 1.0f, rgba);
+  if (back_col_as_clear()) {
+    // The state and colour the fill would leave behind, then the clear.
+    OGL_setstate(1, 0, 1, 0, 1, 1);
+    colr.gl_slot_color(43, 1.0f);
+    GLfloat old[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(old[0], old[1], old[2], old[3]);
+    return;
+  }
   OGL_fillrect(43, 1.0f, -wins.org_x, -wins.org_y, float(wins.x_res_now), float(wins.y_res_now));
 }
 

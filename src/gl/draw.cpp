@@ -5,7 +5,10 @@
 // OGL_arc, OGL_fillcircle).
 //
 // Performance rule: one immediate-mode begin/end per primitive, no allocation; the state setter
-// skips what did not change.
+// skips what did not change. The driver merges a run of primitives in one state into one draw,
+// and any state change ends the run: the flat state stays blended for outlines and lines so that
+// runs of them are not cut, and only opaque fills, whose area is where the time goes, drop
+// blending.
 #include "gl/draw.h"
 
 #include <GL/gl.h>
@@ -22,13 +25,22 @@ namespace {
 // depth test and writes off.
 inline void flat_state() { OGL_setstate(1, 0, 1, 1, 1, 1); }
 
+// The state of a filled area. An opaque colour (alpha above 0.99 goes as 1) blended with
+// (source alpha, one minus source alpha) gives the source itself, so an opaque fill is drawn
+// without blending: the same pixels for much less work in a software renderer, which then also
+// drops whatever the fill covers whole. Outlines and lines keep the flat state: they are thin,
+// and switching blending between them would cost more than it saves.
+inline void fill_state(float alpha) {
+  OGL_setstate(1, 0, 1, double(alpha) > 0.99 ? 0 : 1, 1, 1);
+}
+
 // Binds a texture reference on unit 0 for a textured quad.
 void bind_quad_texture(int tex, int env_mode) { tman.bind_ref(tex, 0, env_mode); }
 }  // namespace
 
 void OGL_fillrect(int col, float alpha, float x, float y, float w, float h) {
   const float ox = wins.org_x, oy = wins.org_y;
-  flat_state();
+  fill_state(alpha);
   colr.gl_slot_color(col, alpha);
   x += ox;
   y += oy;
@@ -78,7 +90,7 @@ void OGL_filltri(int col, float alpha, float x1, float y1, float x2, float y2, f
 
 void OGL_grayrect(float x1, float y1, float x2, float y2, float alpha) {
   const float ox = wins.org_x, oy = wins.org_y;
-  flat_state();
+  fill_state(alpha);
   colr.gl_slot_color(12, alpha);
   glBegin(GL_QUADS);
   glVertex2f(x1 + ox, y1 + oy);

@@ -95,6 +95,13 @@ std::string platform_config_dir() {
   return home.empty() ? std::string() : home + "/.config";
 }
 
+std::string platform_state_dir() {
+  std::string d = env_or_empty("XDG_STATE_HOME");
+  if (!d.empty() && d[0] == '/') return d;
+  std::string home = platform_home_dir();
+  return home.empty() ? std::string() : home + "/.local/state";
+}
+
 std::string platform_run_temp_dir() {
   std::call_once(g_temp_once, [] {
     std::string base = env_or_empty("TMPDIR");

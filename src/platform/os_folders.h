@@ -20,6 +20,10 @@ std::string platform_desktop_dir();
 // $XDG_CONFIG_HOME, else ~/.config; no final "/". Empty without a home. Any thread.
 std::string platform_config_dir();
 
+// $XDG_STATE_HOME, else ~/.local/state (a relative value counts as unset); no final "/". Empty
+// without a home. Any thread.
+std::string platform_state_dir();
+
 // A private folder (mode 0700) made with mkdtemp under $TMPDIR or /tmp on first use and removed
 // with everything in it when the process exits. Other users cannot guess or reach it, which
 // keeps the fixed download file names of the updater out of a shared /tmp. No final "/".

@@ -17,7 +17,23 @@
 namespace {
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void child_exec(char* const* args, int err_fd, int out_fd, bool quiet) {
+[[noreturn]] void child_exec(char* const* args, int err_fd, int out_fd, bool quiet,
+                             const char* work_dir, bool detach) {
+  if (detach) {
+    ::setsid();
+    int null_fd = ::open("/dev/null", O_RDWR);
+    if (null_fd >= 0) {
+      for (int fd = 0; fd <= 2; ++fd)
+        if (fd != null_fd) ::dup2(null_fd, fd);
+      if (null_fd > 2) ::close(null_fd);
+    }
+  }
+  if (work_dir && ::chdir(work_dir) != 0) {
+    int e = errno;
+    ssize_t ignored = ::write(err_fd, &e, sizeof e);
+    (void)ignored;
+    ::_exit(127);
+  }
   if (quiet) {
     int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (null_fd >= 0) {
@@ -46,7 +62,8 @@ namespace {
 }
 
 // Forks and execs; returns 0 or an errno; on success *pid is the running child.
-int start(const std::vector<std::string>& argv, pid_t* pid, int out_fd, bool quiet) {
+int start(const std::vector<std::string>& argv, pid_t* pid, int out_fd, bool quiet,
+          const PLAT_spawn_opts& opts = PLAT_spawn_opts()) {
   if (argv.empty()) return EINVAL;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -60,7 +77,8 @@ int start(const std::vector<std::string>& argv, pid_t* pid, int out_fd, bool qui
     ::close(p[1]);
     return e;
   }
-  if (child == 0) child_exec(args.data(), p[1], out_fd, quiet);
+  const char* work_dir = opts.work_dir.empty() ? nullptr : opts.work_dir.c_str();
+  if (child == 0) child_exec(args.data(), p[1], out_fd, quiet, work_dir, opts.detach);
   ::close(p[1]);
   // The pipe closes at a successful exec; a failed one sends its errno first.
   int e = 0;
@@ -93,9 +111,9 @@ void stop_child(pid_t child) {
 
 }  // namespace
 
-int PLAT_spawn(const std::vector<std::string>& argv, pid_t* pid) {
+int PLAT_spawn(const std::vector<std::string>& argv, pid_t* pid, const PLAT_spawn_opts& opts) {
   pid_t child = -1;
-  int err = start(argv, &child, -1, false);
+  int err = start(argv, &child, -1, false, opts);
   if (!err && pid) *pid = child;
   return err;
 }

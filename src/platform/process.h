@@ -13,7 +13,17 @@
 // Result: 0 with *pid set; the errno of fork; or the errno of the failed exec (ENOENT, EACCES,
 // ENOEXEC...), in which case the child is already reaped. The parent does not wait for the
 // program. Any thread.
-int PLAT_spawn(const std::vector<std::string>& argv, pid_t* pid);
+//
+// With `work_dir` set the program runs in that folder (a folder that cannot be entered is a
+// failed start, with chdir's errno). With `detach` it gets a session of its own and its standard
+// streams on /dev/null, as a program started from the desktop: it outlives this one and no
+// terminal or pipe of ours ties them together.
+struct PLAT_spawn_opts {
+  std::string work_dir;
+  bool detach = false;
+};
+int PLAT_spawn(const std::vector<std::string>& argv, pid_t* pid,
+               const PLAT_spawn_opts& opts = PLAT_spawn_opts());
 
 // Runs `argv` to its end with standard input and error on /dev/null, collecting its standard
 // output (at most max_out bytes are kept). Result: 0 with *exit_status set (the program's exit

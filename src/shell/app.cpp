@@ -49,6 +49,7 @@
 #include "textures/tex_png.h"
 #include "textures/tman.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 #include "widgets/widgets.h"
 
 int ogl_inited = 0;
@@ -106,6 +107,27 @@ void app_write_log_header(std::ostream& out, const PLAT_sys_info& info) {
   out << "\n";
   out << "\nV-System folder:'" << app_path << "', case sensitive=" << g_case_sensitive << "\n\n";
   out.flush();
+}
+
+std::string app_open_log(const std::string& app_folder) {
+  std::string path = app_folder + log_file_name;
+  xer.clear();
+  open_log(path);
+  if (xer.is_open()) return path;
+  // An application folder the user cannot write (a system-wide install): the user's own state
+  // folder, so that the one file telling what went wrong is still written.
+  const std::string state = platform_state_dir();
+  if (state.empty()) return std::string();
+  const std::string folder = state + "/velorn";
+  platform_make_dirs(folder, 0700);
+  path = folder + "/" + log_file_name;
+  xer.clear();
+  open_log(path);
+  if (!xer.is_open()) return std::string();
+  std::fprintf(stderr, "The application's folder cannot be written; the log is at: %s\n",
+               path.c_str());
+  std::fflush(stderr);
+  return path;
 }
 
 void app_apply_log_path() {
@@ -172,6 +194,7 @@ void RUVIDI_init(int argc, char** argv) {
   UTL_debug_init();
   velorn_log_start();
   PLAT_events_discard();
+  UIR_open_from_env();  // tests only: see widgets/ui_report.h
   PLAT_catch_stop_signals();
 
   // 3, 4: where the application lives; its folder becomes the working folder.
@@ -182,7 +205,7 @@ void RUVIDI_init(int argc, char** argv) {
   // 5, 6: the log and its header.
   std::string log_folder;
   get_OS_abs_path(0, log_folder);
-  open_log(log_folder + log_file_name);
+  app_open_log(log_folder);
   app_write_log_header(xer, PLAT_get_sys_info());
 
   // 7: the command line, which may move the log.

@@ -61,6 +61,13 @@ int app_in_test_mode();
 // the CPU line and the application folder line. Any stream.
 void app_write_log_header(std::ostream& out, const PLAT_sys_info& info);
 
+// Opens the log "Velorn Installer Log.txt" (truncated, fixed-point) in `app_folder` (ending in
+// "/"), the folder that holds the application, when it can be written there; else in
+// $XDG_STATE_HOME/velorn/ (~/.local/state/velorn/ when unset), made as needed (0700), and then
+// says that path once on standard error. Result: the log's path; "" when neither could be
+// opened (the log stays failed and its lines are lost). Main thread, at start-up.
+std::string app_open_log(const std::string& app_folder);
+
 // When "--log_path" was given: closes the log, says so on standard output and reopens the log
 // at that path (truncated, fixed-point). Main thread, after the command line was parsed.
 void app_apply_log_path();

@@ -30,6 +30,7 @@
 #include "widgets/focus.h"
 #include "widgets/mouse_help.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 
 void (*APP_update_hook)() = nullptr;
 void (*APP_quit_hook)() = nullptr;
@@ -205,6 +206,9 @@ int event_drain_one(const PLAT_event& ev) {
   // stops after a press so that its release comes in the next pass, as it would from a hand.
   if ((ev.kind == plat_ev_mouse_down || ev.kind == plat_ev_mouse_up) && ev.window)
     map_mouse(window_index(ev.window), ev.x, ev.y);
+  if (UIR_on)
+    UIR_input(ev.kind == plat_ev_mouse_down, ev.kind == plat_ev_mouse_up,
+              ev.kind == plat_ev_key_down, ev.kind == plat_ev_wheel || ev.kind == plat_ev_scroll);
   event_dispatch(ev);
   return ev.kind == plat_ev_mouse_down ? 0 : 1;
 }
@@ -271,6 +275,7 @@ void RUVIDI_event_proc() {
   standard_gui();
 
   qtim.mov_per_frame();
+  UIR_end_frame();  // after the swap: what a test reads is on the screen
 
   TEX_obj::delete_some_texes();
 

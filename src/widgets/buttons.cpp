@@ -8,6 +8,7 @@
 #include "widgets/host.h"
 #include "widgets/mouse_help.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 
 float BTN_action_width(float width, const std::string& label) {
   if (width > 0) return width;
@@ -25,6 +26,7 @@ int BTN_action(float x, float y, float width, int on, int flash, std::string lab
   if (on) BTN_frame1(3, x, y, width, 61);
   BTN_util_draw_label(x, y - 3, 1, left, flash == 2 && on);
   if (side != "-") OGL_string(54, x + width / 2 + 10, y + 7, side, 500, 0, 0);
+  if (UIR_on) UIR_control(uir_button, x - width / 2, y - 10, x + width / 2, y + 10, true, on, left);
   const float mx = WID_mouse_x(), my = WID_mouse_y();
   if (!WID_menu_open() && mx >= x - width / 2 && mx <= x + width / 2 && my >= y - 10 &&
       my <= y + 10) {
@@ -36,6 +38,7 @@ int BTN_action(float x, float y, float width, int on, int flash, std::string lab
         BTN_util_draw_label(x, y - 3, 1, left, 0);
         WID_swap();
       }
+      if (UIR_on) UIR_acted(left);
       return 1;
     }
   }
@@ -51,11 +54,15 @@ int BTN_bool(float x, float y, int* value, std::string label, int style) {
   if (*value) BTN_util_element(x, y + 3, s, t_set, 9, 9, 61);
   BTN_util_draw_label(x - 12, y, 0, left, 0);
   BTN_util_draw_label(x + 12, y, 2, right, 0);
+  if (UIR_on)
+    UIR_control(style ? uir_radio : uir_check, x - 8, y - 4, x + 8, y + 12, true, *value ? 1 : 0,
+                UIR_label_of(left, right));
   const float mx = WID_mouse_x(), my = WID_mouse_y();
   if (!WID_menu_open() && mx >= x - 8 && mx <= x + 8 && my >= y - 4 && my <= y + 12) {
     help = tip;
     if (WID_click_now()) {
       *value = *value == 0 ? 1 : 0;
+      if (UIR_on) UIR_acted(UIR_label_of(left, right));
       return 1;
     }
   }
@@ -134,7 +141,11 @@ int BTN_textlist(float x, float y, int* choice, std::string choices, std::string
   const float mx = WID_mouse_x(), my = WID_mouse_y();
   const bool hover = mx >= x + 10 - W / 2 - 15 && mx <= x + 10 + W / 2 + 15 && my >= y - 2 &&
                      my <= y + 8;
+  if (UIR_on)
+    UIR_control(uir_choice, x + 10 - W / 2 - 15, y - 2, x + 10 + W / 2 + 15, y + 8, true, *choice,
+                UIR_label_of(left, right));
   if (WID_click_now() && WID_popup_owner() != id && hover) {
+    if (UIR_on) UIR_acted(UIR_label_of(left, right));
     WID_set_down(mx, my, WID_now());
     WID_clear_click();  // no other widget takes this click
     WID_popup_owner() = id;
@@ -144,6 +155,7 @@ int BTN_textlist(float x, float y, int* choice, std::string choices, std::string
     *choice = std::clamp(WID_popup_choice(), 0, n - 1);
     WID_popup_done_owner() = 0;
     picked = 1;
+    if (UIR_on) UIR_acted(entries[size_t(*choice)]);
   }
   if (WID_popup_owner() == id) {
     WID_fill_popup(x, y, W, entries, choice);

@@ -12,6 +12,7 @@
 #include "widgets/host.h"
 #include "widgets/mouse_help.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 
 OGLE_Rec* ogle = nullptr;
 int focused_field_id = 0;
@@ -284,6 +285,11 @@ int BTN_enterstring(float x, float y, std::string* text, int maxlen, std::string
   BTN_frame1(9, x + width / 2 - 2, y + 3, width + 10, 61);
   BTN_util_draw_label(x - 12, y, 0, left, 0);
   BTN_util_draw_label(x + width + 6, y, 2, right, 0);
+  if (UIR_on) {
+    const std::string shown = UIR_label_of(left, right);
+    UIR_control(uir_field, x, y, x + width, y + 8, true, has ? 1 : 0, shown);
+    if (clicked) UIR_acted(shown);
+  }
   WID_scissors(x - 1, y - 3, width + 2, 11);
   if (has)
     OGLE_Draw(ogle, 1);

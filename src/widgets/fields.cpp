@@ -16,6 +16,7 @@
 #include "widgets/host.h"
 #include "widgets/mouse_help.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 
 namespace {
 
@@ -106,6 +107,11 @@ int BTN_flt_range(float x, float y, float* value, int digits, int decimals, floa
   }
   const int has = BTN_register_focus(id, num_char_slot, num_vkey_slot, num_flag_slot, num_id_slot,
                                      &num_ctr_slot, 64, 0xD0, ask);
+  if (UIR_on) {
+    const std::string shown = UIR_label_of(left, right);
+    UIR_control(uir_field, x, y - 2, right_x, y + 8, true, has ? 1 : 0, shown);
+    if (ask) UIR_acted(shown);
+  }
   if (has) {
     if (num_hot_digit > digits - 1) num_hot_digit = digits - 1;
     if (num_hot_digit < 0) num_hot_digit = 0;
@@ -285,6 +291,11 @@ void BTN_chars(float x, float y, char* text, int length, std::string label) {
   }
   const int has = BTN_register_focus(id, chr_char_slot, chr_vkey_slot, chr_flag_slot, chr_id_slot,
                                      &chr_ctr_slot, 64, 0x1F0, ask);
+  if (UIR_on) {
+    const std::string shown = UIR_label_of(left, right);
+    UIR_control(uir_field, x, y - 2, row_right, y + 8, true, has ? 1 : 0, shown);
+    if (ask) UIR_acted(shown);
+  }
   if (has) {
     if (chr_hot_digit > length - 1) chr_hot_digit = length - 1;
     if (chr_hot_digit < 0) chr_hot_digit = 0;

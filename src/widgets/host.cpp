@@ -24,6 +24,7 @@
 #include "shell/wins.h"
 #include "textures/tman.h"
 #include "widgets/focus.h"
+#include "widgets/ui_report.h"
 
 WID_recorder* WID_recording = nullptr;
 
@@ -95,6 +96,9 @@ int& WID_popup_choice() { return mbar.popup_choice; }
 void WID_fill_popup(float x, float y, float width, const std::vector<std::string>& entries,
                     int* choice) {
   mbar.mbar_fill_popup(x, y, width, entries, choice);
+  if (UIR_on && mbar.menus.size() == size_t(mbar_slot_count))
+    for (const auto& it : mbar.menus[mbar_popup_slot].items)
+      UIR_control(uir_button, it.left, it.bottom, it.right, it.top, true, 0, it.text);
 }
 
 bool WID_set_clipboard(const std::string& text) { return UTL_SetTextToClipboard(text); }

@@ -20,17 +20,30 @@ int wiz_os_from_option(const std::string& v, int fallback) {
   return fallback;
 }
 
-std::string wiz_path_argument(int argc, const char* const* argv) {
+std::string wiz_working_folder() {
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return std::string();
+  std::string base = cwd;
+  if (base.empty() || base.back() != '/') base += '/';
+  return base;
+}
+
+std::string wiz_path_argument(int argc, const char* const* argv, const std::string& start_folder) {
   if (argc < 3 || std::string(argv[1]) != "-path") return std::string();
   std::string p = argv[2];
   if (p.empty()) return p;
-  if (p[0] != '/') {
-    char cwd[PATH_MAX];
-    if (getcwd(cwd, sizeof cwd)) {
-      std::string base = cwd;
-      if (base.empty() || base.back() != '/') base += '/';
-      p = base + p;
+  if (p[0] != '/' && !start_folder.empty()) {
+    // "./copy" and "copy" name one folder: the "." steps go, so the copy has one name.
+    std::string rel;
+    size_t from = 0;
+    while (from <= p.size()) {
+      size_t to = p.find('/', from);
+      if (to == std::string::npos) to = p.size();
+      const std::string part = p.substr(from, to - from);
+      if (!part.empty() && part != ".") rel += part + "/";
+      from = to + 1;
     }
+    p = start_folder + (start_folder.back() == '/' ? "" : "/") + rel;
   }
   if (p.back() != '/') p += '/';
   const std::string saved = dest_dir_path;

@@ -9,10 +9,15 @@
 // (exact comparison); anything else `fallback`.
 int wiz_os_from_option(const std::string& value, int fallback);
 
+// The working folder, ending in "/"; "" when it cannot be found (it was removed, say).
+std::string wiz_working_folder();
+
 // The folder of "-path <folder>" when those are the first two arguments after the program's own
-// path, made absolute (from the working folder) and ending in "/"; "" otherwise. A folder that
-// is not a simulator copy is still used, with a warning in the log.
-std::string wiz_path_argument(int argc, const char* const* argv);
+// path, ending in "/"; "" otherwise. A relative folder is taken from `start_folder`, the folder
+// the program was started in (start-up moves into the application's folder, so the caller keeps
+// it from before); an absolute one is kept. A folder that is not a simulator copy is still used,
+// with a warning in the log.
+std::string wiz_path_argument(int argc, const char* const* argv, const std::string& start_folder);
 
 // Whether the program at `bundle_path` runs from the disc rooted at `disc_path`: the program's
 // path starts with the disc's whole path (both non-empty).

@@ -106,11 +106,11 @@ void UTIL_world_map() {
   int recalc = changed;
   const world_map_buttons b = world_map_button_cols(mnw.language);
   int w = 0;
-  if (interface_rect_cols(770, 122, b.none_u0, b.none_u1, -1, &w, 1, 0)) {
+  if (interface_rect_cols(770, 122, b.none_u0, b.none_u1, -1, &w, 1, 0, "Select None")) {
     scenery_take_none();
     recalc = 1;
   }
-  if (interface_rect_cols(765.0f - w, 122, b.all_u0, b.all_u1, -1, nullptr, 1, 0)) {
+  if (interface_rect_cols(765.0f - w, 122, b.all_u0, b.all_u1, -1, nullptr, 1, 0, "Select All")) {
     scenery_take_all();
     recalc = 1;
   }

@@ -1,6 +1,7 @@
 // The last screens of the web update: Install Updates, which runs the engine's download loop in
 // slices of about 20 milliseconds per frame, and Finish, which reports the outcome and can start
 // the simulator.
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -207,14 +208,43 @@ bool sim_executable_is_genuine(const std::string& exe, std::string* why) {
   return false;
 }
 
+std::string sim_program_in_copy(const std::string& copy, int os) {
+  auto regular_file = [](const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  };
+  std::string exe;
+  switch (os) {
+    case plat_mac: {
+      const std::string bundle = copy + "Velorn.app";
+      exe = resolve_app_executable(bundle);
+      if (exe == bundle) exe.clear();  // no program inside (or no bundle at all)
+      break;
+    }
+    case plat_windows:
+      exe = copy + "Velorn.exe";
+      break;
+    case plat_linux:
+      exe = copy + "Velorn-i686";
+      break;
+    default:
+      break;
+  }
+  return !exe.empty() && regular_file(exe) ? exe : std::string();
+}
+
 int dvd_do_run_sim(int first, wizard_screen& s) {
   // Tried once per visit; a failure stays on screen as text (Quit still ends the program).
   if (first) {
-    const std::string app = dest_dir_path + "Velorn.app";
-    const std::string exe = resolve_app_executable(app);
+    // The program for this computer: a copy kept for another platform (a Mac's copy on a shared
+    // disk) has none, and the other platforms' programs cannot run here.
+    const std::string exe = sim_program_in_copy(dest_dir_path, plat_linux);
     std::string why;
-    if (sim_executable_is_genuine(exe, &why)) {
-      int e = launch_app(app, "", 1);  // returns only when the start failed
+    if (exe.empty()) {
+      why = tr("this copy holds no simulator for this computer");
+    } else if (sim_executable_is_genuine(exe, &why)) {
+      // As from the desktop: in the copy's folder, on its own once the updater has ended.
+      int e = launch_app(exe, "", 1, dest_dir_path);  // returns only when the start failed
       why = UTL_string_sub(tr("it could not be started (error %1:number%)"), int_str(e));
     }
     sim_start_problem = UTL_string_sub(tr("I could not start Velorn: %1:reason%."), why);

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <cstdlib>
 
 #include "gl/colr.h"
@@ -21,7 +23,9 @@
 #include "textures/tex_png.h"
 #include "widgets/buttons.h"
 #include "widgets/font.h"
+#include "widgets/host.h"
 #include "widgets/skin.h"
+#include "widgets/ui_report.h"
 #include "wizard/disc_menu.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
@@ -59,15 +63,20 @@ enum { TEX_BACKGROUND = 1025, TEX_BUTTON_SHEET = 1023 };
 int sheet_language() { return (mnw.language >= 0 && mnw.language <= 5) ? mnw.language : 0; }
 }  // namespace
 
+// The sheet's labels in English: a test finds a sheet button by these names in every language
+// (the label is an image).
+const char* const btn_names[7] = {"Quit",        "Go Back", "Continue",   "Select All",
+                                  "Select None", "",        "Preferences"};
+
 int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style) {
   if (kind < 0 || kind > 6) kind = 0;
   const int lang = sheet_language();
   return interface_rect_cols(x, y, btn_cuts[kind][lang], btn_cuts[kind + 1][lang], align, width_out,
-                             enabled, style);
+                             enabled, style, btn_names[kind]);
 }
 
 int interface_rect_cols(float x, float y, float u0, float u1, int align, int* width_out,
-                        int enabled, int style) {
+                        int enabled, int style, const char* report_label) {
   const float w = u1 - u0;
   if (width_out) *width_out = (int)(w + 20);
   float left = x, right = x + w;
@@ -83,6 +92,10 @@ int interface_rect_cols(float x, float y, float u0, float u1, int align, int* wi
   const bool inside =
       mnw.mouse_x >= left && mnw.mouse_x <= right && mnw.mouse_y >= y && mnw.mouse_y <= top;
   const bool hover = enabled && inside;
+  if (UIR_on && report_label) {
+    UIR_control(uir_button, left, y, right, top, enabled != 0, 0, report_label);
+    if (enabled && mnw.click_now && inside) UIR_acted(report_label);
+  }
   int frame = 11;
   float v0 = 0.359375f, v1 = 0.53125f;  // idle row
   if (!hover) {
@@ -143,6 +156,144 @@ bool btn_label_ink(int kind, int lang, float* left, float* right) {
   return true;
 }
 
+// ---------------------------------------------------------------- the frame's two panels
+namespace {
+// The two panels cover most of the window, and their middles are opaque white in every
+// language's sheet: blended over the background picture they give white whatever lies under
+// them. So the frame draws the picture only around the middles, fills the middles white without
+// texture or blending, and blends only the panels' rims: the same pixels for a fraction of the
+// fill work. Whenever that cannot be shown (another sheet, a tinted palette) the frame is drawn
+// the plain way.
+struct panel_plan {
+  std::vector<BTN_piece> pieces;
+  float hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;  // the middle's pixels, in view units
+  float mu0 = 0, mv0 = 0, mu1 = 0, mv1 = 0;  // the rim's source rectangle, around the middle's
+  bool ok = false;
+};
+
+// Whether every texel of the sheet's rectangle [u0, u1) x [v0, v1) (rows bottom first), with one
+// more texel on each side for filtering, is opaque white. Read once per language and rectangle:
+// the sheet does not change while the program runs.
+bool sheet_is_white(int lang, int u0, int v0, int u1, int v1) {
+  struct checked {
+    int lang, u0, v0, u1, v1;
+    bool white;
+  };
+  static std::vector<checked> seen;
+  for (const checked& c : seen)
+    if (c.lang == lang && c.u0 == u0 && c.v0 == v0 && c.u1 == u1 && c.v1 == v1) return c.white;
+  static const char* const files[6] = {"elements_English.png", "elements_French.png",
+                                       "elements_German.png",  "elements_Russian.png",
+                                       "elements_Italian.png", "elements_Spanish.png"};
+  bool white = false;
+  const std::string path = UTL_resource_get_file(files[lang]);
+  unsigned char* px = nullptr;
+  TEX_image_desc d;
+  if (!path.empty() && TEX_load_any(path, px, GL_RGBA, 0, png_alpha_keep, 0, d) &&
+      d.format == GL_RGBA && u0 >= 1 && v0 >= 1 && u1 < d.width && v1 < d.height) {
+    const size_t stride = size_t(d.width) * 4 + size_t(d.row_pad);
+    white = true;
+    for (int row = v0 - 1; row <= v1 && white; ++row)
+      for (int c = u0 - 1; c <= u1; ++c) {
+        const unsigned char* t = px + size_t(row) * stride + size_t(c) * 4;
+        if (t[0] != 255 || t[1] != 255 || t[2] != 255 || t[3] != 255) {
+          white = false;
+          break;
+        }
+      }
+  }
+  std::free(px);
+  seen.push_back({lang, u0, v0, u1, v1, white});
+  return white;
+}
+
+// Splits panel 23 at (x, y, w, h) into its rim and its middle, when the middle is white.
+void plan_panel(float x, float y, float w, float h, panel_plan* p) {
+  p->pieces.clear();
+  p->ok = false;
+  if (!BTN_frame2_pieces(23, x, y, w, h, &p->pieces) || p->pieces.empty()) return;
+  float umin = 1e9f, umax = -1e9f, vmin = 1e9f, vmax = -1e9f;
+  for (const BTN_piece& q : p->pieces) {
+    umin = std::min(umin, q.u0), umax = std::max(umax, q.u1);
+    vmin = std::min(vmin, q.v0), vmax = std::max(vmax, q.v1);
+  }
+  p->mu0 = umin, p->mu1 = umax, p->mv0 = vmin, p->mv1 = vmax;
+  float su0 = 1e9f, su1 = -1e9f, sv0 = 1e9f, sv1 = -1e9f;
+  bool any = false;
+  float mx0 = 1e9f, my0 = 1e9f, mx1 = -1e9f, my1 = -1e9f;
+  p->hx1 = p->hy1 = -1e9f;
+  for (const BTN_piece& q : p->pieces) {
+    if (!(q.u0 > umin && q.u1 < umax && q.v0 > vmin && q.v1 < vmax)) continue;
+    any = true;
+    su0 = std::min(su0, q.u0), su1 = std::max(su1, q.u1);
+    sv0 = std::min(sv0, q.v0), sv1 = std::max(sv1, q.v1);
+    mx0 = std::min(mx0, q.x0), mx1 = std::max(mx1, q.x1);
+    my0 = std::min(my0, q.y0), my1 = std::max(my1, q.y1);
+  }
+  p->hx0 = mx0, p->hx1 = mx1, p->hy0 = my0, p->hy1 = my1;
+  // The middle covers the pixels whose centres lie inside it: between the whole numbers nearest
+  // its edges. An edge through a pixel centre would leave that pixel to the fill rule: not taken.
+  for (float* e : {&p->hx0, &p->hx1, &p->hy0, &p->hy1}) {
+    const float f = *e - std::floor(*e);
+    if (!any || std::fabs(f - 0.5f) < 0.001f) return;
+    *e = std::floor(*e + 0.5f);
+  }
+  p->ok = sheet_is_white(sheet_language(), (int)std::floor(su0), (int)std::floor(sv0),
+                         (int)std::ceil(su1), (int)std::ceil(sv1));
+}
+
+// The rim: every piece but the middle's, in one batch, as BTN_frame2 draws them.
+void draw_rim(const panel_plan& p) {
+  const float ox = WID_org_x(), oy = WID_org_y();
+  WID_quads_begin(TEX_BUTTONS, 61, 1.0f);
+  for (const BTN_piece& q : p.pieces) {
+    if (q.u0 > p.mu0 && q.u1 < p.mu1 && q.v0 > p.mv0 && q.v1 < p.mv1) continue;  // middle
+    WID_vertex(q.u0 / 1024.0f, q.v0 / 128.0f, q.x0 + ox, q.y0 + oy);
+    WID_vertex(q.u0 / 1024.0f, q.v1 / 128.0f, q.x0 + ox, q.y1 + oy);
+    WID_vertex(q.u1 / 1024.0f, q.v1 / 128.0f, q.x1 + ox, q.y1 + oy);
+    WID_vertex(q.u1 / 1024.0f, q.v0 / 128.0f, q.x1 + ox, q.y0 + oy);
+  }
+  WID_quads_end();
+}
+
+// One rectangle of the background picture, one picture pixel per window pixel.
+void picture_rect(float x0, float y0, float x1, float y1) {
+  if (x1 <= x0 || y1 <= y0) return;
+  OGL_2dquad(TEX_BACKGROUND, 113, 1, x0, y0, x0 / 1024, y0 / 1024, x0, y1, x0 / 1024, y1 / 1024,
+             x1, y1, x1 / 1024, y1 / 1024, x1, y0, x1 / 1024, y0 / 1024, 1, 0, 0);
+}
+
+// The background and the two panels. Main thread, in the frame.
+void draw_backdrop(float sw, float sh) {
+  static panel_plan left, right;  // reused: no allocation per frame once grown
+  plan_panel(10, 50, 190, 453, &left);
+  plan_panel(210, 50, 580, 453, &right);
+  const bool plain_palette = colr.fade <= 0 && !colr.green_mode && colr.col[61][0] == 1 &&
+                             colr.col[61][1] == 1 && colr.col[61][2] == 1;
+  // The middles side by side in one band, inside the window: the picture goes around them.
+  const bool split = plain_palette && left.ok && right.ok && left.hy0 == right.hy0 &&
+                     left.hy1 == right.hy1 && left.hx1 <= right.hx0 && left.hx0 >= 0 &&
+                     right.hx1 <= sw && left.hy0 >= 0 && left.hy1 <= sh;
+  if (!split) {
+    OGL_2dquad(TEX_BACKGROUND, 113, 1, 0, 0, 0, 0, 0, sh, 0, sh / 1024, sw, sh, sw / 1024,
+               sh / 1024, sw, 0, sw / 1024, 0, 1, 0, 0);
+    BTN_frame2(23, 10, 50, 190, 453, "", 1.0f);
+    BTN_frame2(23, 210, 50, 580, 453, "", 1.0f);
+    return;
+  }
+  const float y0 = left.hy0, y1 = left.hy1;
+  picture_rect(0, 0, sw, y0);
+  picture_rect(0, y0, left.hx0, y1);
+  picture_rect(left.hx1, y0, right.hx0, y1);
+  picture_rect(right.hx1, y0, sw, y1);
+  picture_rect(0, y1, sw, sh);
+  OGL_fillrect(113, 1.0f, left.hx0, y0, left.hx1 - left.hx0, y1 - y0);
+  OGL_fillrect(113, 1.0f, right.hx0, y0, right.hx1 - right.hx0, y1 - y0);
+  draw_rim(left);
+  draw_rim(right);
+}
+}  // namespace
+
 // ---------------------------------------------------------------- APP_update
 namespace {
 // The log names a screen as it is entered, so that a run can be followed in the log; null for
@@ -171,11 +322,7 @@ void APP_update() {
   static wizard_func last = nullptr;
   wiz_apply_test_hooks();  // test runs only: see test_hooks.h
   colr.col_assign(113, 1, 1, 1);
-  const float sw = (float)wins.x_res_now, sh = (float)wins.y_res_now;
-  OGL_2dquad(TEX_BACKGROUND, 113, 1, 0, 0, 0, 0, 0, sh, 0, sh / 1024, sw, sh, sw / 1024, sh / 1024,
-             sw, 0, sw / 1024, 0, 1, 0, 0);
-  BTN_frame2(23, 10, 50, 190, 453, "", 1.0f);
-  BTN_frame2(23, 210, 50, 580, 453, "", 1.0f);
+  draw_backdrop((float)wins.x_res_now, (float)wins.y_res_now);
   for (size_t i = 0; i < step_names.size(); ++i) {
     const bool current = i < step_funcs.size() && step_funcs[i] == g_wizard;
     OGL_string(current ? 77 : 54, 30, 480 - 20.0f * i, step_names[i], 170, current ? 1 : 0, 0);
@@ -194,6 +341,10 @@ void APP_update() {
     const char* name = screen_log_name(current);
     xer << "Wizard screen: " << (name ? name : s.title.c_str()) << "\n";
     xer.flush();
+  }
+  if (UIR_on) {
+    const char* name = screen_log_name(current);
+    UIR_screen(name ? name : s.title);
   }
 
   OGL_string(52, 500, 480, s.title, 540, 1, 1);

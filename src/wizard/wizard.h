@@ -56,9 +56,10 @@ void wizard_close_requested();
 int interface_rect(float x, float y, int kind, int align, int* width_out, int enabled, int style);
 
 // interface_rect with the label's sheet columns u0 to u1 given instead of taken from btn_cuts
-// (a part of a label's span, say).
+// (a part of a label's span, say). report_label names the button in the interface report for
+// tests (widgets/ui_report.h); null leaves it out.
 int interface_rect_cols(float x, float y, float u0, float u1, int align, int* width_out,
-                        int enabled, int style);
+                        int enabled, int style, const char* report_label = nullptr);
 
 // Label edges of the button sheet: [edge][language].
 extern const float btn_cuts[8][6];
@@ -94,6 +95,11 @@ int prefs_port_from_text(const std::string& text, int old);
 // Whether `exe` (the simulator's program in the copy at dest_dir_path) is the file the install
 // set lists, by its MD5 signature; *why gets the reason (translated) when not.
 bool sim_executable_is_genuine(const std::string& exe, std::string* why);
+
+// The simulator's program for computers of platform `os` (plat_mac, plat_windows, plat_linux) in
+// the copy at `copy` (ending in "/"): "Velorn.app"'s executable, "Velorn.exe" or "Velorn-i686",
+// as a full path when the copy holds that file; "" when it does not (or for any other `os`).
+std::string sim_program_in_copy(const std::string& copy, int os);
 
 // Makes `steps` (English titles, translated here, and their screens) the current flow's step list.
 void wiz_set_steps(const std::vector<std::pair<const char*, wizard_func>>& steps);

@@ -51,7 +51,7 @@ TEST(UserWalkE2E, GoBackInTheMiddleOfADownloadThenContinue) {
   ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30)) << read_text_file(r.log);
   ASSERT_TRUE(r.wait_download(300000)) << read_text_file(r.log);
   r.shot("walk-go-back-installing");
-  r.click(595, 23);  // Go Back
+  click_back(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates\nCheck Disk Space: enough room", 20))
       << read_text_file(r.log);
   ASSERT_LT(r.temp_download_bytes(), (long long)faults::kBigBytes) << "the download ended first";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "faults/fault_rig.h"
+#include "support/releases.h"
 #include "wizard/e2e_rig.h"
 
 namespace walk {
@@ -16,7 +17,7 @@ using e2e::q;
 
 class WalkRig : public e2e::Rig {
  public:
-  std::map<std::string, tree_entry> v1, v2;  // the master as each release published it
+  std::map<std::string, tree_entry> v1, v2;  // each release as a Linux copy holds it
 
   explicit WalkRig(const std::string& tag) : Rig("walk-" + tag) {}
 
@@ -24,35 +25,22 @@ class WalkRig : public e2e::Rig {
   // `conf`), makes the copy from release one and writes the server list. With `big`, release two
   // also changes a 4 MB file that does not compress, whose download lasts behind a rate limit.
   bool publish_sets(const std::string& conf = "", bool big = false) {
-    write_master_v1(master);
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(dir, master, copy, &r, {}, [&] {
+          if (big) put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
+        }))
       return false;
-    }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
-    change_master_to_v2(master);
-    if (big) put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = snapshot_tree(master);
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/walk.conf", conf);
-    if (!srv.start()) return false;
-    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
-                " " + q(srv.docroot("mirror-a.test")));
+    v1 = r.v1;
+    v2 = r.v2;
+    if (!serve_release_two(srv, dir, {"mirror-a.test"}, conf, "walk")) return false;
     set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
                     "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
     return true;
   }
   // The copy becomes release two exactly, as a finished update leaves it.
   void copy_is_release_two() {
-    run_command("rm -rf " + q(copy) + " && mkdir -p " + q(copy) + " && cp -a " +
-                q(master + "/.") + " " + q(copy));
+    run_command("rm -rf " + q(copy));
+    copy_for_linux(master, copy);
   }
 
   // Starts the program on the copy with its temporary folder under <dir>/tmp.

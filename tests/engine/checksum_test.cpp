@@ -1,4 +1,5 @@
 // The checksum pass over an installed copy on its worker pool.
+// ctest labels: tsan
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

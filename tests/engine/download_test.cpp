@@ -444,6 +444,203 @@ TEST_F(DownloadTest, UnpackedFilesReachTheirPlaceFromAnyTemporaryFolder) {
   if (!shm_dir.empty()) run_command("rm -rf '" + shm_dir + "'");
 }
 
+// Bytes that differ from the published signature never replace the file: whatever brought
+// them (a zip, a zip's link, a 7z, a file published unpacked), the old file stays byte for byte
+// (or stays absent), nothing of the attempt is left in the folder, and the caller hears of it.
+// The right bytes, through the same ways, are installed.
+TEST_F(DownloadTest, OnlyBytesWithThePublishedSignatureReplaceTheFile) {
+  enum Kind { zip_file, zip_link, p7z_file, unpacked };
+  const char* const kind_names[] = {"zip", "zip link", "7z", "unpacked"};
+  const std::string right = "release two\n", wrong = "a mirror's other bytes\n";
+  const std::string folder = dest_dir_path + "Global Scenery/d/";
+  run_command("mkdir -p '" + folder + "' '" + dir + "pack'");
+  for (Kind kind : {zip_file, zip_link, p7z_file, unpacked})
+    for (bool present : {true, false})
+      for (bool good : {true, false}) {
+        SCOPED_TRACE(std::string(kind_names[kind]) + (present ? ", file present" : ", absent") +
+                     (good ? ", right bytes" : ", wrong bytes"));
+        run_command("rm -rf '" + folder + "' '" + dir + "pack' && mkdir -p '" + folder + "' '" +
+                    dir + "pack'");
+        stg.install_error = 0;
+        const std::string dst = folder + "f";
+        if (present) {
+          write_text_file(dst, "release one\n");
+          chmod(dst.c_str(), 0640);
+        }
+        // The packed item: the file itself, or a link whose text is the file's bytes.
+        const std::string item = dir + "pack/f", bytes = good ? right : wrong;
+        if (kind == zip_link)
+          ASSERT_EQ(symlink(bytes.c_str(), item.c_str()), 0);
+        else
+          write_text_file(item, bytes);
+        std::string src = temp_path + "0";
+        if (kind == zip_file || kind == zip_link) {
+          src += ".zip";
+          ASSERT_EQ(file_to_zip(item, src), 0);
+        } else if (kind == p7z_file) {
+          src += ".7z";
+          ASSERT_EQ(run_command("cd '" + dir + "pack' && 7zz a -bd -y '" + src + "' f >/dev/null"), 0);
+        } else {
+          ASSERT_EQ(run_command("cp '" + item + "' '" + src + "'"), 0);
+        }
+
+        bool wrong_copy = true;
+        const int e = extract_and_delete_file(src, dst, md5_of_text(dir, right), &wrong_copy);
+        EXPECT_FALSE(exists(src));
+        std::string listing;
+        run_command("ls -A '" + folder + "'", &listing);
+        if (good) {
+          EXPECT_EQ(e, 0);
+          EXPECT_FALSE(wrong_copy);
+          std::string got;
+          calc_file_md5(dst, got);
+          EXPECT_EQ(got, md5_of_text(dir, right));
+          EXPECT_EQ(listing, "f\n");
+        } else {
+          EXPECT_NE(e, 0);
+          EXPECT_TRUE(wrong_copy);
+          EXPECT_EQ(stg.install_error, 0);  // the caller decides: another server may have it
+          if (present) {
+            EXPECT_EQ(read_text_file(dst), "release one\n");
+            struct stat st;
+            ASSERT_EQ(lstat(dst.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+            EXPECT_EQ(listing, "f\n");
+          } else {
+            EXPECT_FALSE(exists(dst));
+            EXPECT_EQ(listing, "");
+          }
+        }
+      }
+  EXPECT_NE(log().find("EXTRACTED file " + folder + "f has signature " + md5_of_text(dir, wrong) +
+                       ", wanted " + md5_of_text(dir, right)),
+            std::string::npos);
+}
+
+// Without a caller that can ask elsewhere, a wrong copy is reported: the alert and the install
+// error, the old file kept.
+TEST_F(DownloadTest, AWrongCopyWithNoOtherSourceIsReported) {
+  write_text_file(dest_dir_path + "f", "release one\n");
+  write_text_file(dir + "f", "other bytes\n");
+  ASSERT_EQ(file_to_zip(dir + "f", temp_path + "0.zip"), 0);
+  EXPECT_NE(extract_and_delete_file(temp_path + "0.zip", dest_dir_path + "f",
+                                    md5_of_text(dir, "release two\n")),
+            0);
+  EXPECT_EQ(stg.install_error, 1);
+  EXPECT_EQ(read_text_file(dest_dir_path + "f"), "release one\n");
+  EXPECT_NE(log().find("The installer cannot extract a file."), std::string::npos);
+}
+
+// A mirror whose copy of a file differs from the set fails that file as a broken transfer would:
+// its server rests and another serves the file. Only when every server gave a wrong copy is the
+// install failed, with the old file still in place.
+TEST_F(DownloadTest, AWrongCopyIsFetchedFromAnotherServer) {
+  for (bool both_wrong : {false, true}) {
+    SCOPED_TRACE(both_wrong ? "both servers wrong" : "first server wrong");
+    run_command("rm -rf '" + dest_dir_path + "' '" + net.root + "' && mkdir -p '" +
+                dest_dir_path + "'");
+    sim_info.clear();
+    servers.clear();
+    net.calls.clear();
+    stg.install_error = 0;
+    add_server("s0");
+    add_server("s1");
+    write_text_file(dest_dir_path + "f", "release one\n");
+    file_version_struct& v = publish("s1", "f", "release two\n");
+    write_text_file(dir + "f", "a mirror's other bytes\n");
+    ASSERT_EQ(file_to_zip(dir + "f", net.root + "/s0/sets/v2/f.zip"), 0);
+    if (both_wrong) run_command("cp '" + net.root + "/s0/sets/v2/f.zip' '" + net.root + "/s1/sets/v2/'");
+    next.reset_all_streams();
+    // Step 1: s0 brings its copy of f, which is refused; s1, free after it, takes f at once.
+    EXPECT_EQ(grab_files(), both_wrong ? 1 : 0);
+    ASSERT_EQ(net.calls.size(), 2u);
+    EXPECT_EQ(net.calls[0].host, "s0");
+    EXPECT_EQ(net.calls[1].host, "s1");
+    EXPECT_EQ(net.calls[1].path, "/sets/v2/f.zip");
+    EXPECT_EQ(next.streams[0].retry_time, now + 30);
+    EXPECT_EQ(next.streams[0].status, "Server is not responding normally.");
+    std::string text = log();
+    EXPECT_NE(text.find("The copy of f from s0 does not match its published checksum"),
+              std::string::npos);
+    if (both_wrong) {
+      EXPECT_EQ(stg.install_error, 1);
+      EXPECT_EQ(v.have_it, 0);
+      EXPECT_EQ(read_text_file(dest_dir_path + "f"), "release one\n");
+      EXPECT_NE(text.find("The installer cannot extract a file."), std::string::npos);
+      EXPECT_FLOAT_EQ(next.kb_installed, 0);
+    } else {
+      // The loop ends without waiting out the rest of s0, which has nothing left to take.
+      EXPECT_EQ(run_loop(), 1);
+      EXPECT_EQ(net.calls.size(), 2u);
+      EXPECT_EQ(stg.install_error, 0);
+      EXPECT_EQ(v.have_it, 1);
+      EXPECT_EQ(read_text_file(dest_dir_path + "f"), "release two\n");
+      EXPECT_FLOAT_EQ(next.kb_downloaded, 10);  // the refused copy counts for nothing
+      EXPECT_FLOAT_EQ(next.streams[0].kb_done, 0);
+    }
+  }
+}
+
+// A stream that has run past the last file still takes a file that failed on another server:
+// one file, the first server failing it, the second already finished.
+TEST_F(DownloadTest, AStreamPastTheEndServesTheRetryQueue) {
+  add_server("s0");
+  add_server("s1");
+  publish("s0", "f", "release two\n");
+  run_command("cp -r '" + net.root + "/s0/sets' '" + net.root + "/s1/'");
+  net.script[3] = {ScriptedTransport::running, ScriptedTransport::failed};
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 0);  // s0 starts f; s1 runs past the end
+  EXPECT_EQ(next.streams[1].file, 1);
+  EXPECT_EQ(grab_files(), 0);  // s0 fails f, and s1 takes it in the same step
+  ASSERT_EQ(net.calls.size(), 3u);
+  EXPECT_EQ(net.calls[2].host, "s1");
+  EXPECT_EQ(net.calls[2].path, "/sets/v2/f.zip");
+  EXPECT_TRUE(next.retry_files.empty());
+  EXPECT_EQ(read_text_file(dest_dir_path + "f"), "release two\n");
+  // s0 rests with nothing left to take: the loop ends without waiting for it.
+  EXPECT_EQ(grab_files(), 1);
+  EXPECT_EQ(net.calls.size(), 3u);
+  EXPECT_EQ(stg.install_error, 0);
+}
+
+// A resting server still waits, and a retried file goes to the first free stream: a stream past
+// the end takes it only once its own rest is over.
+TEST_F(DownloadTest, ARestingStreamPastTheEndWaitsForItsRest) {
+  add_server("s0");
+  add_server("s1");
+  publish("s0", "f", "f bytes");
+  publish("s0", "g", "g bytes");
+  run_command("cp -r '" + net.root + "/s0/sets' '" + net.root + "/s1/'");
+  // s0 starts f while s1 fails g and rests; s0 finishes f, takes g and fails it 5 seconds
+  // later, so that s1's rest ends first.
+  net.script[3] = {ScriptedTransport::running, ScriptedTransport::done,
+                   ScriptedTransport::running, ScriptedTransport::failed};
+  net.script[4] = {ScriptedTransport::failed};
+  next.reset_all_streams();
+  EXPECT_EQ(grab_files(), 0);
+  EXPECT_EQ(next.retry_files, std::deque<int>{1});
+  now += 5;
+  EXPECT_EQ(grab_files(), 0);  // s0 finishes f
+  EXPECT_EQ(grab_files(), 0);  // s0 takes g from the queue; s1, resting, holds nothing
+  EXPECT_EQ(net.calls.back().host, "s0");
+  EXPECT_EQ(next.streams[1].file, 2);  // past the end while it rests
+  EXPECT_EQ(grab_files(), 0);  // s0 fails g: both rest
+  EXPECT_EQ(next.retry_files, std::deque<int>{1});
+  const size_t calls = net.calls.size();
+  now += 10;
+  EXPECT_EQ(grab_files(), 0);  // still resting, both
+  EXPECT_EQ(net.calls.size(), calls);
+  now += 15.5f;  // s1's rest is over, s0's is not
+  EXPECT_EQ(grab_files(), 0);
+  ASSERT_EQ(net.calls.size(), calls + 1);
+  EXPECT_EQ(net.calls.back().host, "s1");
+  EXPECT_EQ(read_text_file(dest_dir_path + "g"), "g bytes");
+  EXPECT_EQ(run_loop(), 1);
+  EXPECT_EQ(read_text_file(dest_dir_path + "f"), "f bytes");
+}
+
 // ---------------------------------------------------------------- the download folder
 
 

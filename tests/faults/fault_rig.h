@@ -42,6 +42,7 @@
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "support/maker_master.h"
+#include "support/releases.h"
 #include "support/test_servers.h"
 
 namespace faults {
@@ -155,7 +156,7 @@ class UpdateRig {
   std::string dir;     // everything of this case, no final "/"
   std::string master;  // the sample master, release two once published
   std::string copy;    // the copy being updated, ending in "/"
-  std::map<std::string, tree_entry> v1, v2;  // the two releases as published
+  std::map<std::string, tree_entry> v1, v2;  // the two releases as a Linux copy holds them
   TestServers srv;
   std::vector<std::string> mirrors;
 
@@ -170,36 +171,25 @@ class UpdateRig {
   }
 
   // Publishes releases one and two (release two changes the big file and, with flat_mb > 0, a
-  // flat file of that many megabytes), makes the copy from release one and starts nginx with
+  // flat file of that many megabytes), makes the Linux copy from release one and starts nginx with
   // the extra rules `conf`, serving release two from every mirror.
   bool publish(const std::vector<std::string>& hosts, const std::string& conf = "",
                size_t flat_mb = 0) {
     mirrors = hosts;
-    write_master_v1(master);
-    if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("one\n", flat_mb << 20));
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(
+            dir, master, copy, &r,
+            [&] {
+              if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("one\n", flat_mb << 20));
+            },
+            [&] {
+              put_file(master + "/" + kBigFile, noise(kBigBytes, 99));
+              if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("two\n", flat_mb << 20));
+            }))
       return false;
-    }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
-    change_master_to_v2(master);
-    put_file(master + "/" + kBigFile, noise(kBigBytes, 99));
-    if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("two\n", flat_mb << 20));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip",
-                              dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = snapshot_tree(master);
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
-    if (!srv.start()) return false;
-    for (const std::string& m : mirrors)
-      run_command("cp -a " + q(dir + "/v2/.") + " " + q(srv.docroot(m)));
-    return true;
+    v1 = r.v1;
+    v2 = r.v2;
+    return serve_release_two(srv, dir, mirrors, conf, "faults");
   }
 
   // The engine's state as the wizard leaves it before the download loop: the directory file

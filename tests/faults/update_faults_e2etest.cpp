@@ -24,7 +24,7 @@ const char* const kLateFile = "Instructions/Manual.pdf";
 // flat file that compresses to almost nothing but takes its whole size on disk when unpacked.
 class FaultRig : public Rig {
  public:
-  std::map<std::string, tree_entry> v1, v2;  // the master as each release published it
+  std::map<std::string, tree_entry> v1, v2;  // each release as a Linux copy holds it
 
   explicit FaultRig(const std::string& tag) : Rig("faults-" + tag) {
     run_command("mkdir -p " + q(dir + "/tmp"));
@@ -34,30 +34,23 @@ class FaultRig : public Rig {
   // mirror-a.test), makes the copy from release one and starts the servers with the extra
   // nginx rules `conf`.
   bool publish_sets(const std::string& conf = "", size_t flat_mb = 0) {
-    write_master_v1(master);
-    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
-    std::string err;
-    if (run_make_install_set({"--release=100300", master, "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_two_releases(
+            dir, master, copy, &r,
+            [&] {
+              if (flat_mb)
+                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
+            },
+            [&] {
+              put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
+              put_file(master + "/" + kLateFile, noise(12000, 40));
+              if (flat_mb)
+                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
+            }))
       return false;
-    }
-    v1 = snapshot_tree(master);
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
-    change_master_to_v2(master);
-    put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
-    put_file(master + "/" + kLateFile, noise(12000, 40));
-    if (flat_mb) put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
-    if (run_make_install_set({master, dir + "/v1/" + kWebSetName + "/directory.txt.zip", dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    v2 = snapshot_tree(master);
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/faults.conf", conf);
-    if (!srv.start()) return false;
-    run_command("mkdir -p " + q(srv.docroot("mirror-a.test")) + " && cp -a " + q(dir + "/v2/.") +
-                " " + q(srv.docroot("mirror-a.test")));
+    v1 = r.v1;
+    v2 = r.v2;
+    if (!serve_release_two(srv, dir, {"mirror-a.test"}, conf, "faults")) return false;
     set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
                     "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
     return true;
@@ -119,6 +112,7 @@ TEST(UpdateFaultsE2E, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
   }
   ASSERT_GE(at, 0) << "never saw the big file in the middle\n" << read_text_file(r.log);
   ASSERT_TRUE(faults::stop_nginx(r.srv));
+  // The server stays away for a second of the program's own time-outs, which are under test.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(faults::start_nginx(r.srv));
   r.shot("faults-restart-resting");
@@ -213,6 +207,7 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
 
     ASSERT_TRUE(r.wait_log(c.logged, 60)) << read_text_file(r.log);
     EXPECT_TRUE(file_has(r.log, "(File too large)")) << read_text_file(r.log);
+    ASSERT_TRUE(r.ui.wait_view(994)) << r.ui.error;  // the alert
     r.shot(tag + "-alert");
     r.key("Return");  // "Understood"
     ASSERT_TRUE(r.wait_log("Finish: There were problems updating Velorn.", 20))
@@ -227,6 +222,105 @@ TEST(UpdateFaultsE2E, DiskFullInTheMiddleOfTheUpdate) {
     EXPECT_EQ(r.status, 0);
 
     r.run_to_the_end(tag + "-second-run");
+  }
+}
+
+// The place where release two's set lists `path`, or -1. Each free stream takes one listed file
+// per step, so when nothing listed before `path` needs a transfer, stream (place mod 2) is the
+// one asked for it first.
+int listed_at(const FaultRig& r, const std::string& path) {
+  const std::string folder = r.dir + "/listing/";
+  run_command("mkdir -p " + q(folder));
+  if (zip_to_file(r.dir + "/v2/" + kWebSetName + "/directory.txt.zip", folder, nullptr, 0) != 0 ||
+      read_directory(folder + "directory.txt", "") != 3)
+    return -1;
+  for (size_t i = 0; i < sim_info.size(); ++i)
+    if (sim_info[i].back().path == path) return int(i);
+  return -1;
+}
+
+// Two mirrors, and a copy that is release two but for one file, which it holds as release one
+// had it. The mirror asked for that file first may serve a wrong archive of it, or fail every
+// request but the directory's; by the time its answer is in, the other mirror has run past the
+// last file, and may serve a wrong archive too. A wrong copy never replaces the old file, the
+// other mirror serves the file the first could not, and only when both gave a wrong copy does
+// the update end in a problem.
+TEST(UpdateFaultsE2E, AWrongOrDeadMirrorCostsNeitherAFileNorTheEnd) {
+  struct Case {
+    const char* name;
+    bool first_wrong, second_wrong;  // the mirror serves other bytes as the file
+    bool first_dead;                 // the mirror answers 503 to all but the directory file
+  } cases[] = {
+      {"first-wrong", true, false, false},
+      {"both-wrong", true, true, false},
+      {"first-dead", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = std::string("faults-mirror-") + c.name;
+    FaultRig r(std::string("mirror-") + c.name);
+    const std::string hosts[2] = {"mirror-a.test", "mirror-b.test"};
+    // A mirror whose documents hold "down-for-good" answers 503 to all but the directory file.
+    const std::string dead_rule =
+        "set $velorn_dead \"\";\n"
+        "if (-f $document_root/down-for-good) { set $velorn_dead a; }\n"
+        "if ($uri !~ \"directory\\.txt\\.zip$\") { set $velorn_dead \"${velorn_dead}b\"; }\n"
+        "if ($velorn_dead = ab) { return 503; }\n";
+    ASSERT_TRUE(r.publish_sets(c.first_dead ? dead_rule : ""));
+    const int place = listed_at(r, kLateFile);
+    ASSERT_GE(place, 0);
+    const std::string first = hosts[place % 2], second = hosts[1 - place % 2];
+    const std::string release_one = read_text_file(r.copy + kLateFile);
+    run_command("rm -rf " + q(r.copy));
+    ASSERT_TRUE(copy_for_linux(r.master, r.copy));
+    write_text_file(r.copy + kLateFile, release_one);
+    for (const std::string& h : hosts)
+      run_command("mkdir -p " + q(r.srv.docroot(h)) + " && cp -a " + q(r.dir + "/v2/.") + " " +
+                  q(r.srv.docroot(h)));
+    r.set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
+                      "\nSERVER " + hosts[0] + "\n/\n" + hosts[0] + "\nSERVER " + hosts[1] +
+                      "\n/\n" + hosts[1] + "\nENDOFLIST\n");
+    // The wrong archive holds the file under its own name, with other bytes.
+    const std::string other = r.dir + "/other/Manual.pdf";
+    run_command("mkdir -p " + q(r.dir + "/other"));
+    write_text_file(other, noise(12000, 41));
+    const std::string archive = std::string(kWebSetName) + "/" + kLateFile + ".zip";
+    if (c.first_dead) write_text_file(r.srv.docroot(first) + "down-for-good", "");
+    if (c.first_wrong) ASSERT_EQ(file_to_zip(other, r.srv.docroot(first) + archive), 0);
+    if (c.second_wrong) ASSERT_EQ(file_to_zip(other, r.srv.docroot(second) + archive), 0);
+
+    ASSERT_TRUE(r.start_update()) << read_text_file(r.log);
+    if (c.second_wrong) {
+      ASSERT_TRUE(r.wait_log("Unpacking failed: ", 60)) << read_text_file(r.log);
+      r.shot(tag + "-alert");
+      r.key("Return");  // "Understood"
+      ASSERT_TRUE(r.wait_log("Finish: There were problems updating Velorn.", 20))
+          << read_text_file(r.log);
+      EXPECT_EQ(read_text_file(r.copy + kLateFile), release_one);
+      EXPECT_EQ(r.files_of_neither_release(), "");
+    } else {
+      ASSERT_TRUE(r.wait_log("Finish: I have finished updating", 60)) << read_text_file(r.log);
+      EXPECT_EQ(r.differences_from_v2(), "");
+    }
+    r.shot(tag + "-finish");
+    const std::string log = read_text_file(r.log);
+    if (c.first_wrong)
+      EXPECT_NE(log.find("The copy of " + std::string(kLateFile) + " from " + first +
+                         " does not match its published checksum"),
+                std::string::npos)
+          << log;
+    // Each mirror was asked for the file once: the first one's failure sent it to the second.
+    int asked[2] = {0, 0};
+    std::istringstream access(r.srv.access_log());
+    for (std::string line; std::getline(access, line);)
+      if (line.find("Manual.pdf.zip") != std::string::npos)
+        for (int i = 0; i < 2; ++i)
+          if (line.rfind(hosts[i] + " ", 0) == 0) ++asked[i];
+    EXPECT_EQ(asked[0], 1);
+    EXPECT_EQ(asked[1], 1);
+    click_continue(r);
+    ASSERT_TRUE(r.wait_exit(20));
+    EXPECT_EQ(r.status, 0);
   }
 }
 
@@ -336,6 +430,8 @@ TEST_P(BrokenPeers, TheFileFailsWithATextOnTheScreenAndWithoutARequestStorm) {
   const auto first_try = std::chrono::steady_clock::now();
   ASSERT_TRUE(r.wait_log(peer.logged, 40)) << read_text_file(r.log);
   r.shot(tag + "-install");  // "mirror-a.test: Server is not responding normally..  Will retry"
+  // Two seconds of the program's own retry timing, which is under test: it must not try again
+  // once per frame.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_FALSE(r.exited()) << read_text_file(r.log);
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));

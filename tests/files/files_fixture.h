@@ -11,6 +11,7 @@
 #include "runtime/globals.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 
 inline void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -19,21 +20,3 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 
 inline void make_dir(const std::string& path) { ::mkdir(path.c_str(), 0755); }
 
-// Points the main log at a file for the test's life and hands back what was written.
-struct LogCapture {
-  TempDir dir{"log"};
-  std::string file = dir / "log.txt";
-  LogCapture() {
-    if (xer.is_open()) xer.close();
-    xer.clear();
-    xer.open(file);
-  }
-  ~LogCapture() {
-    xer.close();
-    xer.clear();
-  }
-  std::string text() {
-    xer.flush();
-    return read_text_file(file);
-  }
-};

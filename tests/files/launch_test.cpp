@@ -10,6 +10,7 @@
 
 #include "files/launch.h"
 #include "runtime/globals.h"
+#include "support/maker_master.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
 
@@ -84,6 +85,29 @@ TEST_F(LaunchTest, AFailedStartIsReportedAndTheProgramGoesOn) {
   std::string text = read_text_file(log);
   EXPECT_NE(text.find("Launching: " + root + "/Missing.app with \n"), std::string::npos) << text;
   EXPECT_NE(text.find("Launching: " + root + "/Broken.app with /f\n"), std::string::npos) << text;
+}
+
+// The simulator is started as from the desktop: in its copy's folder, with no arguments, in a
+// session of its own with its standard streams on /dev/null, so that it neither writes into the
+// updater's terminal nor goes when that terminal closes. A folder that is gone is a failed start.
+TEST_F(LaunchTest, ASimulatorStartsInItsFolderOnItsOwn) {
+  const std::string copy = root + "/Velorn 10 copy/";
+  put_file(copy + "Velorn-i686", sim_stand_in_script(), 0755);
+  setenv("VELORN_SIM_MARKER", record.c_str(), 1);
+  EXPECT_EXIT(launch_app(copy + "Velorn-i686", "", 0, copy), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(wait_record(), "started \nfolder " + root +
+                               "/Velorn 10 copy\narguments 0\nown session\nstream 0 /dev/null\n"
+                               "stream 1 /dev/null\nstream 2 /dev/null\n");
+  // Without a folder to run in, the program shares this one's session and streams, as before.
+  unlink(record.c_str());
+  EXPECT_EXIT(launch_app(copy + "Velorn-i686", "", 0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(wait_record().find("own session"), std::string::npos);
+
+  unlink(record.c_str());
+  EXPECT_EQ(launch_app(copy + "Velorn-i686", "", 1, root + "/gone/"), ENOENT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(access(record.c_str(), F_OK), 0);
+  unsetenv("VELORN_SIM_MARKER");
 }
 
 TEST(LoadBundle, FrameworkNamesMapToSystemLibraries) {

@@ -155,6 +155,41 @@ TEST_F(Drawing, BackgroundCoversTheDrawableWhateverTheOrigin) {
   EXPECT_EQ(find(pixels(), 0, 0, 255).count, 800 * 600);
 }
 
+// The background may be cleared rather than filled: every colour comes out as the fill makes
+// it, the byte values, the half-way ones between them and a spread of others; under a scissor
+// the fill's clipping holds.
+TEST_F(Drawing, BackgroundGivesTheFillsPixels) {
+  wins.start_win(994);
+  std::vector<float> values;
+  for (int k = 0; k < 256; ++k) values.push_back(k / 255.0f);
+  for (int k = 0; k < 255; ++k) values.push_back((k + 0.5f) / 255.0f);
+  for (int k = 0; k <= 100; ++k) values.push_back(k / 100.0f);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const float r = values[i], g = values[(i * 7 + 3) % values.size()],
+                b = values[(i * 13 + 5) % values.size()];
+    colr.col_assign(43, r, g, b);
+    OGL_fillrect(43, 1.0f, -wins.org_x, -wins.org_y, 800, 600);
+    unsigned char want[4], got[4];
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, want);
+    colr.col_assign(43, 1 - r, 1 - g, 1 - b);
+    OGL_plot_back_col();
+    colr.col_assign(43, r, g, b);
+    OGL_plot_back_col();
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, got);
+    ASSERT_EQ(std::vector<int>(got, got + 4), std::vector<int>(want, want + 4))
+        << r << " " << g << " " << b;
+  }
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  clear_black();
+  OGL_scissors(10, 10, 20, 30);
+  colr.col_assign(43, 0, 1, 0);
+  OGL_plot_back_col();
+  OGL_scissors_end();
+  const box green = find(pixels(), 0, 255, 0);
+  EXPECT_EQ(green.count, 20 * 30);
+  EXPECT_EQ(green.x0, 10 + int(wins.org_x));
+}
+
 TEST_F(Drawing, ScissorsClipInViewCoordinates) {
   clear_black();
   wins.start_win(2);

@@ -17,27 +17,8 @@
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 
-// Sends the main log to a private file while alive; text() gives what was written.
-class LogCapture {
- public:
-  LogCapture() : dir_(make_temp_dir("gl-log")) {
-    xer.close();
-    xer.clear();
-    xer.open(dir_ + "/log.txt", std::ios::out | std::ios::trunc);
-  }
-  ~LogCapture() {
-    xer.close();
-    run_command("rm -rf '" + dir_ + "'");
-  }
-  std::string text() {
-    xer.flush();
-    return read_text_file(dir_ + "/log.txt");
-  }
-
- private:
-  std::string dir_;
-};
 
 // The scripted driver: strings, integer and float limits, enabled caps, and the calls made.
 struct FakeGL {

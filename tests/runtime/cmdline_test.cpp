@@ -6,28 +6,9 @@
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 
 namespace {
-// Sends xer to a private file for one test and gives back what was written.
-class LogCapture {
- public:
-  LogCapture() : dir_(make_temp_dir("cmdline")) {
-    xer.close();
-    xer.clear();
-    xer.open(dir_ + "/log.txt", std::ios::out | std::ios::trunc);
-  }
-  ~LogCapture() {
-    xer.close();
-    run_command("rm -rf '" + dir_ + "'");
-  }
-  std::string text() {
-    xer.flush();
-    return read_text_file(dir_ + "/log.txt");
-  }
-
- private:
-  std::string dir_;
-};
 
 // Parses like init_unix but without the early-exit handling, which would end the test.
 void parse(UTL_cmdline& c, std::vector<const char*> args) {

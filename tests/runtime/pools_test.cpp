@@ -1,4 +1,5 @@
 // The thread pool with its group tasks, worker pools and the main-thread run loop.
+// ctest labels: tsan
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -82,3 +82,33 @@ TEST_F(Program, MalformedArgumentsNeverCrash) {
   EXPECT_EQ(run("'' = == '\xff\xfe' --cmnds='\xc3' --unknown", &out), 0);
   EXPECT_EQ(out, "");  // no command path starts with that prefix
 }
+
+// Typed in a terminal in the folder that holds the copy, a relative "-path" names a folder
+// there, not one beside the application. The folder is no copy, so the log names it in a
+// warning once start-up is through; then the program is closed (killed if it lingers).
+TEST_F(Program, RelativePathIsTakenFromTheFolderItWasStartedIn) {
+  ASSERT_EQ(run_command("mkdir -p '" + dir_ + "/home/user'"), 0);
+  const std::string log_file = dir_ + "/Velorn Installer Log.txt";
+  run_command("cd '" + dir_ + "/home/user' || exit 1; '" + exe_ + "' -path ./copy --lang=en >/dev/null 2>&1 & "
+              "pid=$!; for i in $(seq 3000); do grep -q 'WARNING: -path' '" + log_file +
+              "' 2>/dev/null && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+              "kill -TERM $pid 2>/dev/null; for i in $(seq 100); do kill -0 $pid 2>/dev/null || "
+              "break; sleep 0.1; done; kill -KILL $pid 2>/dev/null; wait $pid");
+  EXPECT_NE(log().find("WARNING: -path " + dir_ + "/home/user/copy/ does not look like a copy of "
+                       "Velorn 10; it is used as given.\n"),
+            std::string::npos)
+      << log();
+}
+
+// An application folder the program cannot write (here a folder stands in the log's place, which
+// keeps out root as well): the log goes to the user's state folder, and the program says where.
+TEST_F(Program, LogGoesToTheStateFolderWhenTheApplicationsFolderTakesNone) {
+  ASSERT_EQ(run_command("mkdir -p '" + dir_ + "/Velorn Installer Log.txt'"), 0);
+  std::string out;
+  EXPECT_EQ(run_command("XDG_STATE_HOME='" + dir_ + "/state' '" + exe_ + "' --version 2>&1", &out), 0);
+  const std::string log_file = dir_ + "/state/velorn/Velorn Installer Log.txt";
+  EXPECT_EQ(out, "The application's folder cannot be written; the log is at: " + log_file +
+                     "\nVelorn Web Updater 3.02r2\n");
+  EXPECT_NE(read_text_file(log_file).find("     '--version'\n"), std::string::npos)
+      << read_text_file(log_file);
+}

@@ -1,4 +1,5 @@
 // Exception records, the thread layer and asynchronous calls.
+// ctest labels: tsan
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,4 +1,5 @@
 // Spin locks, semaphores, raw threads and message queues.
+// ctest labels: tsan
 #include <gtest/gtest.h>
 
 #include <atomic>

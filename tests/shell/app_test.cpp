@@ -2,6 +2,8 @@
 // skin, the language rule, the application folder and what finish-up saves.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -96,6 +98,75 @@ TEST_F(AppTest, LogPathMovesEverythingAfterTheCommandLine) {
   EXPECT_EQ(read_text_file(d / "first.txt"), "header\nstill first\n");
   // Fixed-point notation holds in the new log too.
   EXPECT_EQ(read_text_file(d / "x.txt"), "1.500000 after\n");
+}
+
+// Sets an environment variable (or unsets it for nullptr) for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old, had_ = true;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// The log goes beside the application when that folder takes it, else into the user's state
+// folder, said once on standard error. Running as root, a folder's mode does not keep the
+// program out, so a file standing where the folder should be makes the unwritable folder too.
+TEST_F(AppTest, LogBesideTheApplicationElseInTheUsersStateFolder) {
+  TempDir d("shell");
+  const std::string name = "Velorn Installer Log.txt";
+  write_text_file(d / "not a folder", "a file where the application's folder should be\n");
+  run_command("mkdir -p '" + (d / "writable") + "' '" + (d / "read-only") + "'");
+  std::vector<std::string> unwritable = {d / "not a folder/"};
+  if (geteuid() != 0) {
+    chmod((d / "read-only").c_str(), 0555);
+    unwritable.push_back(d / "read-only/");
+  }
+  const std::string state = d / "state", home = d / "home";
+  struct {
+    const char* xdg_state;  // nullptr: unset
+    std::string folder;     // where the log is then
+  } places[] = {
+      {state.c_str(), state + "/velorn/"},
+      {nullptr, home + "/.local/state/velorn/"},
+      {"relative/state", home + "/.local/state/velorn/"},  // not absolute: as if unset
+  };
+  ScopedEnv h("HOME", home.c_str());
+  for (const auto& place : places) {
+    ScopedEnv x("XDG_STATE_HOME", place.xdg_state);
+    SCOPED_TRACE(place.folder);
+    // A writable folder: the log is there, nothing is said.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app_open_log(d / "writable/"), d / "writable/" + name);
+    xer << 2.5f << " beside\n";
+    xer.close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(read_text_file(d / "writable/" + name), "2.500000 beside\n");
+    for (const std::string& app_folder : unwritable) {
+      SCOPED_TRACE(app_folder);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(app_open_log(app_folder), place.folder + name);
+      xer << "elsewhere\n";
+      xer.close();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "The application's folder cannot be written; the log is at: " + place.folder +
+                    name + "\n");
+      EXPECT_EQ(read_text_file(place.folder + name), "elsewhere\n");
+      struct stat st;
+      ASSERT_EQ(stat(place.folder.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+  }
+  chmod((d / "read-only").c_str(), 0755);
 }
 
 TEST(Tables, RandomTableIsTheSameInEveryRunAndInRange) {

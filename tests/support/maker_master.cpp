@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "engine/install_set.h"
+#include "engine/maker.h"
 #include "support/test_servers.h"
 
 const char* const kWebSetName = "Velorn 10.03 Beta 1";
@@ -104,7 +107,11 @@ void write_master_v1(const std::string& root) {
   put_file(m + "Velorn.exe", pe_image(3000));
   put_file(m + "Craftsmith.exe", pe_image(1500));
   put_file(m + "Wingsmith.exe", pe_image(900));
-  put_file(m + "Velorn-i686", "\x7f" "ELF" + noise(4000, 1), 0755);
+  // The Linux simulator: the runnable stand-in, filled up to the size of a small program with a
+  // comment that does not compress away.
+  std::string sim = sim_stand_in_script() + "# ";
+  for (char c : noise(4004 - sim.size() - 1, 1)) sim += (char)('a' + (unsigned char)c % 26);
+  put_file(m + "Velorn-i686", sim + "\n", 0755);
   put_file(m + "Craftsmith-i686", "\x7f" "ELF" + noise(2000, 2), 0755);
   put_file(m + "Wingsmith-i686", "\x7f" "ELF" + noise(1000, 3), 0755);
   // Loose files at the top are never packed.
@@ -168,6 +175,53 @@ void change_master_to_v2(const std::string& root) {
   put_file(m + "Resources/new file.txt", "added in release two\n");
   put_link(m + "Resources/latest notes", "new file.txt");
   put_file(m + "Global Scenery/Bug Fixes/Earth nav data/+40-120/+42-118.dsf", noise(6100, 32));
+}
+
+std::string sim_stand_in_script() {
+  return "#!/bin/sh\n"
+         "# Stands in for the simulator: records that it was started, where and how.\n"
+         "if [ -n \"${VELORN_SIM_MARKER:-}\" ]; then\n"
+         "  streams=$(for fd in 0 1 2; do echo \"stream $fd $(readlink /proc/$$/fd/$fd)\"; done)\n"
+         "  {\n"
+         "    echo \"started $*\"\n"
+         "    echo \"folder $(pwd)\"\n"
+         "    echo \"arguments $#\"\n"
+         "    for a in \"$@\"; do echo \"argument $a\"; done\n"
+         "    sid=$(cut -d\" \" -f6 /proc/$$/stat)\n"
+         "    if [ \"$sid\" = \"$$\" ]; then echo \"own session\"; else echo \"session of $sid\"; fi\n"
+         "    echo \"$streams\"\n"
+         "  } >\"$VELORN_SIM_MARKER.tmp\"\n"
+         "  mv \"$VELORN_SIM_MARKER.tmp\" \"$VELORN_SIM_MARKER\"\n"
+         "fi\n";
+}
+
+bool on_linux_copy(const std::string& rel) {
+  const int platform = maker_platform_for(rel);
+  return platform != plat_mac && platform != plat_windows;
+}
+
+std::map<std::string, tree_entry> linux_view(std::map<std::string, tree_entry> tree) {
+  for (auto it = tree.begin(); it != tree.end();)
+    it = on_linux_copy(it->first) ? std::next(it) : tree.erase(it);
+  return tree;
+}
+
+bool copy_for_linux(const std::string& master, const std::string& copy) {
+  if (run_command("mkdir -p " + shell_quote(copy) + " && cp -a " + shell_quote(master + "/.") + " " +
+                  shell_quote(copy)) != 0)
+    return false;
+  std::string root = copy;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  for (const auto& f : snapshot_tree(root)) {
+    if (on_linux_copy(f.first)) continue;
+    if (unlink((root + "/" + f.first).c_str()) != 0) return false;
+    // The folders that only this file filled go with it.
+    for (std::string d = f.first; d.rfind('/') != std::string::npos;) {
+      d.erase(d.rfind('/'));
+      if (rmdir((root + "/" + d).c_str()) != 0) break;
+    }
+  }
+  return true;
 }
 
 std::map<std::string, tree_entry> snapshot_tree(const std::string& root) {

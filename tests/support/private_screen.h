@@ -32,7 +32,8 @@ inline int run_on_private_screen(const char* size, const std::string& filter, st
     _exit(127);
   }
   std::string display;
-  for (int i = 0; i < 100 && display.empty(); ++i) {
+  // Up to a minute: a loaded machine starts an X server slowly.
+  for (int i = 0; i < 600 && display.empty(); ++i) {
     usleep(100 * 1000);
     display = read_text_file(disp_file);
     while (!display.empty() && (display.back() == '\n' || display.back() == ' '))

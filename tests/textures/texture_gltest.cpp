@@ -22,6 +22,7 @@
 #include "runtime/threadpool.h"
 #include "textures/tex_fixture.h"
 #include "textures/textures.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -57,22 +58,6 @@ class GlEnv : public ::testing::Environment {
 };
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new GlEnv);
 
-struct LogCapture {
-  TempDir dir{"texlog"};
-  std::string path = dir / "log.txt";
-  LogCapture() {
-    if (xer.is_open()) xer.close();
-    xer.open(path);
-  }
-  ~LogCapture() { xer.close(); }
-  std::string text() {
-    xer.flush();
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-};
 
 // Level `level` of the texture bound to GL_TEXTURE_2D on unit 0, as RGBA bytes.
 std::vector<unsigned char> read_back(int level, int* w = nullptr, int* h = nullptr) {

@@ -12,26 +12,10 @@
 #include "runtime/threadpool.h"
 #include "textures/tex_fixture.h"
 #include "textures/tman.h"
+#include "support/log_capture.h"
 
 namespace {
 
-// The main log, captured into a file of a private folder for the test's duration.
-struct LogCapture {
-  TempDir dir{"tmanlog"};
-  std::string path = dir / "log.txt";
-  LogCapture() {
-    if (xer.is_open()) xer.close();
-    xer.open(path);
-  }
-  ~LogCapture() { xer.close(); }
-  std::string text() {
-    xer.flush();
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-};
 
 const int kRgbNoDds = 0x201;
 

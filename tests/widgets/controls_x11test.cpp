@@ -152,7 +152,7 @@ TEST(ControlsChild, DragScrollAndTypeAhead) {
   // A double click reports itself once, on the row it hit: two rows below the middle one.
   ASSERT_EQ(list_double_clicks, 0);
   widget_script(click_at(150, 430, 2));
-  EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 5));
+  EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 60));
   run_until([] { return false; }, 1.0);
   EXPECT_EQ(list_double_clicks, 1);
   EXPECT_EQ(list_selection, list_centre + 2);
@@ -194,6 +194,24 @@ struct Browser {
   void let_last_press_expire() {
     const float quiet_from = mnw.press_time + PLAT_double_click_seconds() + 0.3f;
     run_until([&] { return xtim.real_time > quiet_from; }, 10);
+  }
+  // Clicks the browser's button `label` (Open, Save, Cancel) by the interface report, with the
+  // browser's passes running meanwhile; the passes go on after the browser returned until the
+  // report shows the click's action.
+  bool click(const std::string& label) {
+    let_last_press_expire();
+    WidgetDriver d(window);
+    d.start([&](UiDriver& ui) { return ui.click(label); });
+    WallClock clock(120);
+    while (!d.done() && clock.running()) {
+      if (result < 0)
+        step();
+      else
+        RUVIDI_event_proc();
+    }
+    const bool ok = d.finish();
+    if (!ok) ADD_FAILURE() << d.error();
+    return ok && result >= 0;
   }
   // Sends the input (made when each attempt starts) until done() holds. Each attempt waits for
   // its script to end before it judges: on a busy machine xdotool itself may start late. Input
@@ -341,7 +359,7 @@ TEST(ControlsChild, BrowserByMouse) {
                            [&] { return b.s.selection == 1; }));
   settle(b);
   b.step(screens_dir() + "/x11_browser_mouse_open.png");
-  ASSERT_TRUE(b.send_until([&] { return click_at(280, 18); }, [&] { return b.result >= 0; }));
+  ASSERT_TRUE(b.click("Open"));
   EXPECT_EQ(b.result, 1);
   EXPECT_EQ(b.path, root + "beta/outer.acf");
   EXPECT_EQ(wins.win_now, 0);
@@ -362,8 +380,7 @@ TEST(ControlsChild, BrowserByMouse) {
       << save.s.folder;
   settle(save);
   save.step(screens_dir() + "/x11_browser_mouse_save.png");
-  ASSERT_TRUE(save.send_until([&] { return click_at(282, 18); },
-                              [&] { return save.result >= 0; }));
+  ASSERT_TRUE(save.click("Save"));
   EXPECT_EQ(save.result, 1);
   EXPECT_EQ(save.path, root + "beta/trainer.ACF");
   struct stat st;
@@ -376,8 +393,7 @@ TEST(ControlsChild, BrowserByMouse) {
   ASSERT_TRUE(cancel.send_until([&] { return click_at(80, row_y(cancel, 3)); },
                                 [&] { return cancel.s.selection == 3; }));
   settle(cancel);
-  ASSERT_TRUE(cancel.send_until([&] { return click_at(33, 18); },
-                                [&] { return cancel.result >= 0; }));
+  ASSERT_TRUE(cancel.click("Cancel"));
   EXPECT_EQ(cancel.result, 0);
   EXPECT_EQ(cancel.path, "untouched");
   EXPECT_EQ(wins.win_now, 0);
@@ -421,39 +437,56 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
   wins.start_win(998);
   const float open_x = wins.org_x, open_y = wins.org_y;
   wins.start_win(0);
-  const auto in_open = [&](float x, float y) {
-    return "xdotool mousemove " + std::to_string(window_left + int(open_x + x)) + " " +
-           std::to_string(window_top + int(wins.y_res_now - (open_y + y)));
-  };
-  const std::string running = make_temp_dir("key-picker") + "/running";
+  const int win_h = wins.y_res_now;
+  const int picker_x = int(wins.org_x) + 573, picker_y = win_h - (int(wins.org_y) + 733);
+  const int list_x = int(open_x) + 150, list_y = win_h - (int(open_y) + 180);
+  // The third row's label: the Left key, as the editor writes it.
+  const key_binding& left_row = ::keys.bindings[2];
+  const std::string mods = ::keys.flag_to_str(left_row.flags);
+  const std::string row = (mods == "<none>" ? std::string() : mods + " ") +
+                          ::keys.vkey_to_str(left_row.vkey);
 
-  bool picked = false, general_before = false;
-  for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
-    // Select the binding (a click on a selected row would clear it again).
-    if (!picker_drawn) {
-      widget_script(click_at(78, 649));
-      run_until([] { return picker_drawn; }, 5);
-      run_until([] { return false; }, 1.0);
-      if (!picker_drawn) continue;
-    }
-    // The browser starts in the binding's group, sim/general/. Delete climbs to sim/; a click
-    // gives the list the keys, "op" finds the operation group, Return enters it, "scr" finds
-    // the screenshot command (after the search's one-second pause) and Open picks it. The
-    // browser is modal: this frame loop waits inside it until it returns, so an Escape ends it
-    // should any of the input be lost.
-    general_before = group_chosen[2];
-    std::ofstream(running) << "1";
-    widget_script(click_at(573, 733) + " && sleep 1.5 && " + keys("Delete") + " && " +
-                  in_open(150, 180) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && " +
-                  keys("o p") + " && " + keys("Return") + " && sleep 1.5 && " + keys("s c r") +
-                  " && sleep 0.5 && import -window " + window + " '" + screens_dir() +
-                  "/x11_key_picker_browser.png' && " + in_open(280, 18) +
-                  " && sleep 0.2 && xdotool click 1");
-    widget_script("sleep 20 && [ -e '" + running + "' ] && " + keys("Escape"));
-    run_until([&] { return ::keys.bindings[2].cmnd_id == screenshot; }, 25);
-    std::remove(running.c_str());
-    picked = ::keys.bindings[2].cmnd_id == screenshot;
+  // Select the binding; the picker's folder button (which has no label: it is a picture) opens
+  // the browser in the binding's group, sim/general/. Delete climbs to sim/; a click gives the
+  // list the keys, "op" finds the operation group, Return enters it, "scr" finds the screenshot
+  // command and Open picks it. The browser is modal: this frame loop waits inside it until it
+  // returns.
+  WidgetDriver d(window);
+  const auto typed = [](UiDriver& ui, const std::string& names, long count) {
+    const long before = ui.state().keys;
+    run_command("xdotool key --window " + window + " " + names);
+    return ui.wait_for([&](const UiState& s) { return s.keys >= before + count; });
+  };
+  bool general_before = false;  // written by the driver, read after it ended
+  d.start([&](UiDriver& ui) {
+    if (!ui.click(row)) return false;
+    // The selected binding's group is the chosen one among the group radios.
+    for (const UiControl& c : ui.state().controls)
+      if (c.kind == "radio" && c.label.rfind("general", 0) == 0) general_before = c.value == 1;
+    const long presses = ui.state().presses;
+    ui.press(picker_x, picker_y);
+    if (!ui.wait_view(998)) return false;
+    if (!typed(ui, "Delete", 1)) return false;
+    // A row of the list (no label) takes the keys.
+    ui.press(list_x, list_y);
+    if (!ui.wait_for([&](const UiState& s) { return s.presses >= presses + 2; })) return false;
+    if (!typed(ui, "o p", 2) || !typed(ui, "Return", 1)) return false;
+    // The type-ahead search starts anew after a pause of a second without keys: its own timing,
+    // which the next search needs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!typed(ui, "s c r", 3)) return false;
+    run_command("import -window " + window + " '" + screens_dir() + "/x11_key_picker_browser.png'");
+    return ui.click("Open");
+  });
+  run_until([&] { return d.done(); }, 120);
+  if (!d.done()) {
+    // Lost input leaves the modal browser open: Escape ends it, so that the test can report.
+    run_command("xdotool key --window " + window + " Escape");
+    run_until([&] { return d.done(); }, 60);
   }
+  EXPECT_TRUE(d.finish()) << d.error();
+  run_until([] { return false; }, 0.5);
+  const bool picked = ::keys.bindings[2].cmnd_id == screenshot;
   EXPECT_TRUE(picked) << "command " << ::keys.bindings[2].cmnd_id;
   EXPECT_EQ(wins.win_now, 0);
   // The editor shows the binding's new command and its group.
@@ -467,45 +500,27 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
   EXPECT_TRUE(group_chosen[1]);
   EXPECT_FALSE(group_chosen[2]);
   APP_update_hook = nullptr;
-  run_command("rm -rf '" + running.substr(0, running.rfind('/')) + "'");
 }
 
 // ---------------------------------------------------------------- the parents
 
-TEST(Controls, RealInputOnAPrivateScreen) {
+// Each child case on a screen of its own.
+class Controls : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Controls, OnAPrivateScreen) {
   if (is_child()) GTEST_SKIP() << "the parent only";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
-  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.DragScrollAndTypeAhead",
-                                         &out);
+  const int rc = run_on_private_screen("1280x1024x24", std::string("ControlsChild.") + GetParam(),
+                                       &out);
   EXPECT_EQ(rc, 0) << out;
 }
 
-TEST(Controls, BrowserOnAPrivateScreen) {
-  if (is_child()) GTEST_SKIP() << "the parent only";
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
-  std::string out;
-  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.BrowserOnARealFolderTree",
-                                         &out);
-  EXPECT_EQ(rc, 0) << out;
-}
-
-TEST(Controls, BrowserByMouseOnAPrivateScreen) {
-  if (is_child()) GTEST_SKIP() << "the parent only";
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
-  std::string out;
-  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.BrowserByMouse",
-                                         &out);
-  EXPECT_EQ(rc, 0) << out;
-}
-
-TEST(Controls, KeyEditorCommandPickerOnAPrivateScreen) {
-  if (is_child()) GTEST_SKIP() << "the parent only";
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
-  std::string out;
-  const int rc = run_on_private_screen("1280x1024x24", "ControlsChild.KeyEditorCommandPicker",
-                                         &out);
-  EXPECT_EQ(rc, 0) << out;
-}
+INSTANTIATE_TEST_SUITE_P(Child, Controls,
+                         ::testing::Values("DragScrollAndTypeAhead", "BrowserOnARealFolderTree",
+                                           "BrowserByMouse", "KeyEditorCommandPicker"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return std::string(i.param);
+                         });
 
 }  // namespace

@@ -53,80 +53,108 @@ TEST_F(WidgetInputTest, ClicksAndKeysReachTheWidgets) {
   wins.start_win(2);  // a modal sub-window, as the preferences window is
   int presses = 0, ticked = 0, os = 0;
   std::string text;
-  const float list_x = 400, list_y = 250;
-  widget_script("sleep 0.5; " + widget_click(win, 100, 300) + "; sleep 0.3; " +
-                widget_click(win, 100, 250 + 3) + "; sleep 0.3; " +
-                widget_click(win, list_x, list_y + 3) + "; sleep 0.5; " + shot("input_popup") +
-                "; " + widget_click(win, list_x, list_y + 3 - 24) + "; sleep 0.3; " +
-                widget_click(win, 110, 203) +
-                // A key that types the accent of its own: xdotool would otherwise remap a spare
-                // key for the moment of the press, and the release can race the remapping back.
-                "; xmodmap -e 'keycode 250 = eacute Eacute'; sleep 0.3; xdotool type --delay 100 'h\xC3\xA9llo'; "
-                "sleep 0.3; xdotool key --delay 100 BackSpace Left Left; xdotool type --delay 100 X; "
-                "sleep 0.5; " + shot("input_done"));
-  WallClock clock(20);
-  while (clock.running() && !(presses == 1 && ticked && os == 2 && text == "h\xC3\xA9Xll")) {
+  WidgetDriver d(win);
+  d.start([&](UiDriver& ui) {
+    if (!(ui.click("Press me") && ui.click("Tick") && ui.click("System"))) return false;
+    run_command(shot("input_popup"));  // the frame with the open list is on the screen
+    if (!(ui.click("Linux") && ui.click("Name"))) return false;
+    // A key that types the accent of its own: xdotool would otherwise remap a spare key for
+    // the moment of the press, and the release can race the remapping back.
+    run_command("xmodmap -e 'keycode 250 = eacute Eacute'");
+    // The test's frames wait for the text these keys make.
+    return run_command("xdotool type --delay 100 'h\xC3\xA9llo' && xdotool key --delay 100 "
+                       "BackSpace Left Left && xdotool type --delay 100 X") == 0;
+  });
+  WallClock clock(120);
+  while (clock.running() && !(d.done() && presses == 1 && ticked && os == 2 && text == "h\xC3\xA9Xll")) {
     OGL_plot_back_col();
     BTN_fillwin(1, 24);
     if (BTN_action(100, 300, 100, 0, 1, "Press me", "-")) ++presses;
     BTN_bool(100, 250, &ticked, "Tick|", 0);
-    BTN_textlist(list_x, list_y, &os, "Macintosh-Windows-Linux", "System|", '-');
+    BTN_textlist(400, 250, &os, "Macintosh-Windows-Linux", "System|", '-');
     BTN_enterstring(100, 200, &text, 40, "Name|", 200, 0);
     RUVIDI_event_proc();
     ASSERT_EQ(wins.win_now, 2);
   }
+  // The frame that shows the text, as a picture.
+  OGL_plot_back_col();
+  BTN_fillwin(1, 24);
+  BTN_action(100, 300, 100, 0, 1, "Press me", "-");
+  BTN_bool(100, 250, &ticked, "Tick|", 0);
+  BTN_textlist(400, 250, &os, "Macintosh-Windows-Linux", "System|", '-');
+  BTN_enterstring(100, 200, &text, 40, "Name|", 200, 0);
+  widget_save_screen(shots + "/input_done.png");
+  RUVIDI_event_proc();
+  EXPECT_TRUE(d.finish()) << d.error();
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(ticked, 1);
   EXPECT_EQ(os, 2);
   EXPECT_EQ(text, "h\xC3\xA9Xll");
 }
 
+// Frames of the main view until the driver's steps end: a question that was answered returns
+// before the frame that reports its answer.
+void frames_until_done(WidgetDriver& d) {
+  WallClock clock(60);
+  while (!d.done() && clock.running()) RUVIDI_event_proc();
+}
+
 TEST_F(WidgetInputTest, ModifiedFileQuestionAnswersWhatIsClicked) {
   const struct {
-    float x, y;
+    const char* label[2];  // of a changed file, of a file no longer used
     int answer;
-  } buttons[] = {{90, 40, 1}, {90, 20, 2}, {590, 20, 3}, {310, 40, 4}, {310, 20, 5}};
+  } buttons[] = {{{"OVERWRITE THE OLD FILE", "DELETE THE OLD FILE"}, 1},
+                 {{"KEEP THE OLD FILE", "KEEP THE OLD FILE"}, 2},
+                 {{"CANCEL THE WHOLE INSTALLATION!", "CANCEL THE WHOLE INSTALLATION!"}, 3},
+                 {{"OVERWRITE EVERY OLD FILE IN THIS DIRECTORY",
+                   "DELETE EVERY OLD FILE IN THIS DIRECTORY"}, 4},
+                 {{"KEEP EVERY OLD FILE IN THIS DIRECTORY",
+                   "KEEP EVERY OLD FILE IN THIS DIRECTORY"}, 5}};
+  WidgetDriver d(win);
   for (int gone = 0; gone < 2; ++gone) {
     for (const auto& b : buttons) {
-      // The question's view is centred; its origin is known once it is open, so the script
-      // waits for the first frames and then clicks by the view's own geometry.
-      int view_w = 750, view_h = 146;
-      const float ox = float((wins.x_res_now - view_w) / 2), oy = float((wins.y_res_now - view_h) / 2);
-      const int px = int(ox + b.x), py = int(wins.y_res_now - (oy + b.y));
-      std::string cmd = "sleep 0.6; ";
-      if (b.answer == 1) cmd += shot(gone ? "question_delete" : "question_overwrite") + "; ";
-      cmd += "xdotool mousemove --window " + win + " " + std::to_string(px) + " " +
-             std::to_string(py) + " click 1";
-      widget_script(cmd);
+      const std::string label = b.label[gone];
+      d.start([&](UiDriver& ui) {
+        if (!ui.wait_view(996)) return false;
+        if (b.answer == 1) run_command(shot(gone ? "question_delete" : "question_overwrite"));
+        return ui.click(label);
+      });
       EXPECT_EQ(select_alert("/home/user/Velorn/Resources/some modified file.txt", gone), b.answer)
-          << "button at " << b.x << "," << b.y;
+          << label;
       EXPECT_EQ(wins.win_now, 0);
+      frames_until_done(d);
+      EXPECT_TRUE(d.finish()) << d.error();
     }
   }
 }
 
 TEST_F(WidgetInputTest, ClosingTheWindowDuringAQuestionCancels) {
-  widget_script("sleep 0.6; python3 '" + std::string(VELORN_SOURCE_DIR) +
-                "/tests/widgets/wm_close.py' " + win);
+  const std::string close = "python3 '" + std::string(VELORN_SOURCE_DIR) +
+                            "/tests/widgets/wm_close.py' " + win;
+  WidgetDriver d(win);
+  d.start([&](UiDriver& ui) { return ui.wait_view(996) && run_command(close) == 0; });
   EXPECT_EQ(select_alert("/home/user/Velorn/file.txt", 0), sel_cancel);
   EXPECT_EQ(wins.win_now, 0);
+  EXPECT_TRUE(d.finish()) << d.error();
   app_done = 0;
-  widget_script("sleep 0.6; python3 '" + std::string(VELORN_SOURCE_DIR) +
-                "/tests/widgets/wm_close.py' " + win);
+  d.start([&](UiDriver& ui) { return ui.wait_view(997) && run_command(close) == 0; });
   EXPECT_EQ(abort_alert("Stop?", "Stop", "the update.", "Continue", "the update process."), 3);
+  EXPECT_TRUE(d.finish()) << d.error();
 }
 
 TEST_F(WidgetInputTest, AbortQuestionAnswersItsTwoButtons) {
+  WidgetDriver d(win);
   for (int first = 1; first >= 0; --first) {
-    const float ox = float((wins.x_res_now - 700) / 2), oy = float((wins.y_res_now - 206) / 2);
-    const float bx = 96, by = first ? 56 : 31;
-    const int px = int(ox + bx), py = int(wins.y_res_now - (oy + by));
-    widget_script("sleep 0.6; " + std::string(first ? shot("abort_question") + "; " : "") +
-                  "xdotool mousemove --window " + win + " " + std::to_string(px) + " " +
-                  std::to_string(py) + " click 1");
+    d.start([&](UiDriver& ui) {
+      if (!ui.wait_view(997)) return false;
+      if (first) run_command(shot("abort_question"));
+      return ui.click(first ? "Stop" : "Continue");
+    });
     EXPECT_EQ(abort_alert(UTL_translate_string("Stop?"), "Stop", "the update.", "Continue",
                           "the update process."),
               first);
+    frames_until_done(d);
+    EXPECT_TRUE(d.finish()) << d.error();
   }
 }
 

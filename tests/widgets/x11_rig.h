@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "gl_rig.h"
+#include "support/test_servers.h"
+#include "support/ui_driver.h"
+#include "widgets/ui_report.h"
 
 // The X id of the program's window ("Velorn Installer"), or "" when there is none.
 inline std::string widget_x_window() {
@@ -50,4 +56,52 @@ class WallClock {
 
  private:
   std::chrono::steady_clock::time_point end_;
+};
+
+// Clicks by label in a test that draws its own frames: the test's frames write the interface
+// report (widgets/ui_report.h) and a thread of the driver reads it and sends the X input, so
+// the test's loop keeps drawing while the driver waits. One at a time:
+//   WidgetDriver d(win);
+//   d.start([](UiDriver& ui) { return ui.click("Press me") && ui.click("Tick"); });
+//   while (!d.done()) { draw the controls; RUVIDI_event_proc(); }
+//   EXPECT_TRUE(d.finish()) << d.error();
+class WidgetDriver {
+ public:
+  explicit WidgetDriver(const std::string& window) {
+    dir_ = make_temp_dir("widget-ui");
+    ui_ = UiDriver(dir_ + "/ui.txt", window);
+    UIR_open(ui_.report);
+  }
+  ~WidgetDriver() {
+    finish();
+    UIR_open("");
+    run_command("rm -rf '" + dir_ + "'");
+  }
+  WidgetDriver(const WidgetDriver&) = delete;
+  WidgetDriver& operator=(const WidgetDriver&) = delete;
+
+  // Runs `steps` on the driver's thread.
+  void start(std::function<bool(UiDriver&)> steps) {
+    finish();
+    done_ = false;
+    thread_ = std::thread([this, steps] {
+      ok_ = steps(ui_);
+      done_ = true;
+    });
+  }
+  bool done() const { return done_; }
+  // Waits for the steps to end (the caller has drawn frames until done()); their result.
+  bool finish() {
+    if (thread_.joinable()) thread_.join();
+    return ok_;
+  }
+  const std::string& error() const { return ui_.error; }
+  UiDriver& ui() { return ui_; }
+
+ private:
+  std::string dir_;
+  UiDriver ui_;
+  std::thread thread_;
+  std::atomic<bool> done_{true};
+  bool ok_ = true;
 };

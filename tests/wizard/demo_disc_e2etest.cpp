@@ -4,7 +4,6 @@
 // Each copy is compared file by file with the master it was published from.
 #include <gtest/gtest.h>
 
-#include "engine/maker.h"
 #include "wizard/e2e_rig.h"
 
 namespace {
@@ -35,27 +34,33 @@ void expect_copy_equals_master(const std::string& master, const std::string& cop
 
 bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
-// Files for Windows or Linux only: a copy for the Mac (--os=APL, so that the sample simulator
-// "Velorn.app" is installed and can be started) has none of them.
-bool other_platform(const std::string& p) {
-  const int k = maker_platform_for(p);
-  return k != 0 && k != 1;
-}
+// Files for the Mac or Windows only: a copy installed for Linux has none of them.
+bool other_platform(const std::string& p) { return !on_linux_copy(p); }
 
 // The licence screen: Continue stays off until the box is ticked.
 void accept_the_licence(Rig& r, const std::string& tag, const std::string& after) {
-  ASSERT_TRUE(r.wait_log("Wizard screen: End User License Agreement")) << read_text_file(r.log);
+  const std::string box = "I have read and I accept the terms of this license agreement.";
+  ASSERT_TRUE(r.wait_screen("End User License Agreement")) << read_text_file(r.log);
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.shows(box); })) << r.ui.error;
   r.shot(tag + "-license");
-  click_continue(r);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Continue is shown disabled; a press on it is taken and leads nowhere.
+  const UiState before = r.ui.state();
+  ASSERT_FALSE(before.enabled("Continue")) << before.summary();
+  const UiControl next = *before.find("Continue");
+  r.ui.press(next.centre_x(), next.centre_y());
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.releases > before.releases; }));
   EXPECT_FALSE(file_has(r.log, "Wizard screen: " + after)) << "Continue before the box was ticked";
   // The wheel over the box scrolls the licence (away from the start); the picture changes.
   const std::string top = r.shot(tag + "-license-top");
+  const long wheels = r.ui.state().wheels;
   run_command("xdotool mousemove --window " + r.window + " 490 " + std::to_string(r.win_h - 300) +
-              " && sleep 0.2 && xdotool click --repeat 12 --delay 60 5");
+              " click --repeat 12 --delay 60 5");
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.wheels >= wheels + 12; }))
+      << r.ui.error;
   const std::string scrolled = r.shot(tag + "-license-scrolled");
   EXPECT_NE(read_text_file(top), read_text_file(scrolled)) << "the wheel did not scroll the licence";
-  r.click(250, 171);  // the check box
+  ASSERT_TRUE(r.click(box));
+  ASSERT_EQ(r.ui.state().find(box)->value, 1);
   r.shot(tag + "-license-accepted");
   click_continue(r);
 }
@@ -65,7 +70,7 @@ TEST(WebDemoE2E, FreshDemoCopyFromTheServersAfterTheLicence) {
   ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"}));
   const std::string desktop = r.dir + "/home/Desktop/";
   run_command("mkdir -p " + q(desktop));
-  ASSERT_TRUE(r.start({"--lang=en", "--os=APL"}, {"VELORN_TEST_FIRST_SCREEN=demo_start"}))
+  ASSERT_TRUE(r.start({"--lang=en"}, {"VELORN_TEST_FIRST_SCREEN=demo_start"}))
       << read_text_file(r.log);
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
   r.shot("demo-1-welcome");
@@ -91,11 +96,13 @@ TEST(WebDemoE2E, FreshDemoCopyFromTheServersAfterTheLicence) {
   });
   EXPECT_TRUE(file_has(r.dir + "/config/velorn_install_10.txt", copy));
 
-  // "Fly Velorn 10 Now" starts the new copy's simulator and ends the updater.
-  r.click(500, 352);
+  EXPECT_FALSE(file_exists_in(copy, "Velorn.app"));
+
+  // "Fly Velorn 10 Now" starts the new copy's Linux program and ends the updater.
+  r.click("Fly Velorn 10 Now");
   ASSERT_TRUE(r.wait_exit(20));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(file_has(r.dir + "/sim-started.txt", "started"));
+  expect_sim_started_in(r, copy);
 }
 
 // A disc set whose files lie on two discs: the first holds everything up to the scenery tile
@@ -130,12 +137,11 @@ TEST(DiscInstallE2E, TwoDiscsWithTheSwitchScreen) {
   const std::string desktop = r.dir + "/home/Desktop/";
   run_command("mkdir -p " + q(desktop));
 
-  ASSERT_TRUE(r.start({"--lang=en", "--os=APL"}, {"VELORN_TEST_FIRST_SCREEN=dvd_start",
+  ASSERT_TRUE(r.start({"--lang=en"}, {"VELORN_TEST_FIRST_SCREEN=dvd_start",
                                       "VELORN_TEST_VOLUMES=" + volumes,
                                       "VELORN_TEST_EJECT_LOG=" + ejects}))
       << read_text_file(r.log);
   ASSERT_TRUE(r.wait_log("Wizard screen: Disc menu")) << read_text_file(r.log);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the set is read
   r.shot("disc-1-welcome");
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Pick Install Destination for " + set + "."))
@@ -153,9 +159,9 @@ TEST(DiscInstallE2E, TwoDiscsWithTheSwitchScreen) {
       << read_text_file(r.log);
   r.shot("disc-5-change-discs");
   EXPECT_EQ(read_text_file(ejects), disc1 + "/\n");
-  // Continue with no disc: asked again, nothing more ejected.
+  // Continue with no disc: the disc is checked and asked for again, nothing more ejected.
   click_continue(r);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(r.wait_screen("Installing Velorn - Please Change DVDs"));
   EXPECT_EQ(read_text_file(ejects), disc1 + "/\n");
   // Disc two goes in.
   write_text_file(volumes, disc2 + "\n");

@@ -26,7 +26,7 @@ std::string tile_file(int lon, int lat) {
 }
 
 // The sample master with more scenery tiles, its disc set, the first disc "mounted", and a
-// registered copy of the master. `tiles` are the extra tiles of the set.
+// registered Linux copy of the master. `tiles` are the extra tiles of the set.
 struct Disc {
   Rig& r;
   std::string volumes;  // the test's volume list
@@ -48,8 +48,7 @@ struct Disc {
               0);
     volumes = r.dir + "/volumes.txt";
     write_text_file(volumes, r.dir + "/mnt/VELORN10\n");
-    EXPECT_EQ(run_command("mkdir -p " + q(r.copy) + " && cp -a " + q(r.master + "/.") + " " + q(r.copy)),
-              0);
+    EXPECT_TRUE(copy_for_linux(r.master, r.copy));
     r.register_copy();
   }
   bool start() {
@@ -58,8 +57,6 @@ struct Disc {
   }
 };
 
-// The menu's choice buttons, from the top: Run, Add Or Remove Scenery, Repair, Second Copy.
-void click_choice(Rig& r, int j) { r.click(500, 352 - 25.0f * j); }
 
 // The centre of a map tile, in window units.
 float tile_x(int lon) { return 248 + 14 * lon + 7; }
@@ -70,16 +67,22 @@ void drag(Rig& r, int lon0, int lat0, int lon1, int lat1) {
   auto at = [&r](float x, float y) {
     return std::to_string((int)x) + " " + std::to_string(r.win_h - (int)y);
   };
-  std::string cmd = "xdotool mousemove --window " + r.window + " " + at(tile_x(lon0), tile_y(lat0)) +
-                    " && sleep 0.15 && xdotool mousedown 1 && sleep 0.12";
+  r.read_geometry();
+  const UiState before = r.ui.state();
+  run_command("xdotool mousemove --window " + r.window + " " + at(tile_x(lon0), tile_y(lat0)) +
+              " mousedown 1");
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.presses > before.presses; }))
+      << r.ui.error;
+  std::string cmd = "true";
   for (int i = 1; i <= 4; ++i) {
     const float x = tile_x(lon0) + (tile_x(lon1) - tile_x(lon0)) * i / 4;
     const float y = tile_y(lat0) + (tile_y(lat1) - tile_y(lat0)) * i / 4;
+    // A hand's pace: the map follows the held mouse from frame to frame.
     cmd += " && xdotool mousemove --window " + r.window + " " + at(x, y) + " && sleep 0.1";
   }
-  cmd += " && sleep 0.1 && xdotool mouseup 1";
-  run_command(cmd);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run_command(cmd + " && xdotool mouseup 1");
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.releases > before.releases; }))
+      << r.ui.error;
 }
 
 TEST(DiscFlowsE2E, RepairReinstallsDamagedAndMissingFiles) {
@@ -94,7 +97,7 @@ TEST(DiscFlowsE2E, RepairReinstallsDamagedAndMissingFiles) {
   ASSERT_TRUE(d.start()) << read_text_file(r.log);
   ASSERT_TRUE(r.wait_log("Wizard screen: Disc menu")) << read_text_file(r.log);
   r.shot("disc-1-menu");
-  click_choice(r, 2);  // Repair Velorn
+  r.click("Repair Velorn");
   ASSERT_TRUE(r.wait_log("Wizard screen: Repair: Select Velorn")) << read_text_file(r.log);
   r.shot("disc-repair-1-select");
   click_continue(r);
@@ -133,7 +136,7 @@ TEST(DiscFlowsE2E, MapClicksAndADragAddAndRemoveScenery) {
 
   ASSERT_TRUE(d.start()) << read_text_file(r.log);
   ASSERT_TRUE(r.wait_log("Wizard screen: Disc menu")) << read_text_file(r.log);
-  click_choice(r, 1);  // Add Or Remove Scenery
+  r.click("Add Or Remove Scenery");
   ASSERT_TRUE(r.wait_log("Wizard screen: Scenery: Select Velorn")) << read_text_file(r.log);
   r.shot("disc-scenery-1-select");
   click_continue(r);

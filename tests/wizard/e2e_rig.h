@@ -23,6 +23,7 @@
 
 #include "support/maker_master.h"
 #include "support/test_servers.h"
+#include "support/ui_driver.h"
 
 extern char** environ;
 
@@ -60,6 +61,8 @@ class Rig {
   std::vector<std::string> launcher;
   std::string window;    // X window id of the program
   int win_h = 0, win_w = 0;
+  std::string lang = "en";  // the interface language it was started in (--lang)
+  UiDriver ui;           // what the window shows, from the report the program writes
 
   explicit Rig(const std::string& tag) {
     dir = make_temp_dir("e2e-" + tag);
@@ -82,8 +85,8 @@ class Rig {
     if (!::testing::Test::HasFailure()) run_command("rm -rf " + q(dir));
   }
 
-  // Sets v1 and v2 of the sample master (v2 served by every mirror), a copy of v1 with one file
-  // the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
+  // Sets v1 and v2 of the sample master (v2 served by every mirror), a Linux copy of v1 with one
+  // file the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
   bool publish(const std::vector<std::string>& mirrors, const std::string& conf = "",
                int size_mb = 2) {
     const std::string sm = std::string("bash ") + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
@@ -93,7 +96,7 @@ class Rig {
       ADD_FAILURE() << err;
       return false;
     }
-    run_command("mkdir -p " + q(copy) + " && cp -a " + q(master + "/.") + " " + q(copy));
+    if (!copy_for_linux(master, copy)) return false;
     write_text_file(copy + "Resources/settings.txt", "volume 11\n# my own settings\n");
     if (run_command(sm + " " + q(master) + " v2") != 0) return false;
     if (run_make_install_set({master + "/", dir + "/v1/" + kSet + "/directory.txt.zip", dir + "/v2"},
@@ -124,7 +127,10 @@ class Rig {
   bool start(const std::vector<std::string>& extra = {}, const std::vector<std::string>& env = {}) {
     std::vector<std::string> args = launcher;
     args.push_back(app);
-    for (const std::string& a : extra) args.push_back(a);
+    for (const std::string& a : extra) {
+      args.push_back(a);
+      if (a.rfind("--lang=", 0) == 0) lang = a.substr(7);
+    }
     args.push_back("--pref:_lookup_host=lookup.test");
     args.push_back("--pref:_proxy_host=127.0.0.1");
     args.push_back("--pref:_proxy_port=" + std::to_string(srv.proxy_port));
@@ -144,6 +150,9 @@ class Rig {
     envs.push_back("HOME=" + dir + "/home");
     envs.push_back("LANG=C.UTF-8");
     envs.push_back("VELORN_SIM_MARKER=" + dir + "/sim-started.txt");
+    ui.report = dir + "/ui.txt";
+    ui.alive = [this] { return !exited(); };
+    envs.push_back("VELORN_UI_REPORT=" + ui.report);
     for (const std::string& e : env) envs.push_back(e);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -164,6 +173,7 @@ class Rig {
       if (exited()) return false;
     }
     if (window.empty()) return false;
+    ui.window = window;
     read_geometry();
     return win_h > 0;
   }
@@ -217,45 +227,122 @@ class Rig {
     }
     return false;
   }
-  // A click at a point in window units (y upwards from the window's bottom edge). Press and
-  // release in separate frames, as a hand does: a press released within the same frame is lost.
-  void click(float x, float y) {
+  // Clicks the control that shows `label` (as drawn: translated, see tr) once it is shown and
+  // enabled, and waits until the click has landed and the window shows its effect. The wizard's
+  // bottom row goes by its English names in every language ("Quit", "Go Back", "Continue",
+  // "Preferences"): its labels are images.
+  bool click(const std::string& label, double seconds = 60) {
+    if (ui.click(label, seconds)) return true;
+    ADD_FAILURE() << ui.error;
+    return false;
+  }
+  // Waits until the wizard shows the screen the log names `name` ("Check Disk Space").
+  bool wait_screen(const std::string& name, double seconds = 60) {
+    if (ui.wait_screen(name, seconds)) return true;
+    ADD_FAILURE() << "screen '" << name << "' did not come; " << ui.error;
+    return false;
+  }
+  // A click at a point in window units (y upwards from the window's bottom edge) of something
+  // that has no label (a map tile, a list row): returns once the program has taken the press;
+  // the caller waits for what it changes. A control with a label goes by click(label).
+  bool click(float x, float y) {
     read_geometry();
-    const int px = (int)x, py = win_h - (int)y;
-    run_command("xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
-                std::to_string(py) + " && sleep 0.15 && xdotool mousedown 1 && sleep 0.12 && xdotool mouseup 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long before = ui.state().presses;
+    ui.press((int)x, win_h - (int)y);
+    if (ui.wait_for([&](const UiState& s) { return s.presses > before; })) return true;
+    ADD_FAILURE() << "the press at " << x << "," << y << " was not taken; " << ui.error;
+    return false;
   }
   // A click at (x, y) of a sub-window of size vw x vh, which the shell centres in the window.
-  void click_in_view(float vw, float vh, float x, float y) {
+  bool click_in_view(float vw, float vh, float x, float y) {
     read_geometry();
     auto centre = [](float window, float view) {
       float o = std::trunc(std::round((window - view) / 2));
       return o < 0 ? 0.0f : o;
     };
-    click(centre((float)win_w, vw) + x, centre((float)win_h, vh) + y);
+    return click(centre((float)win_w, vw) + x, centre((float)win_h, vh) + y);
   }
-  void key(const std::string& name) {
-    run_command("xdotool key --window " + window + " " + name);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The program's text for `english` in the language it was started in, from the translation
+  // file its application folder holds (the texts of the drawn questions are translated).
+  std::string tr(const std::string& english) const {
+    static const char* const files[][2] = {
+        {"fr", "French"}, {"de", "German"}, {"ru", "Russian"}, {"it", "Italian"}, {"es", "Spanish"}};
+    for (const auto& f : files) {
+      if (lang != f[0]) continue;
+      std::istringstream in(read_text_file(std::string(VELORN_APP_DIR) + "/Contents/Resources/" +
+                                           f[1] + ".txt"));
+      const std::string key = "STRING " + english + "====";
+      for (std::string l; std::getline(in, l);)
+        if (l.rfind(key, 0) == 0) return l.substr(key.size());
+    }
+    return english;
   }
-  // Saves the window as <build>/e2e-screens/<name>.png after the frames have settled.
+  // Types the keys `names` (xdotool's names, blank-separated) and waits until the program has
+  // taken them all.
+  bool key(const std::string& names) {
+    long n = 0;
+    std::istringstream in(names);
+    for (std::string w; in >> w;) ++n;
+    const long before = ui.state().keys;
+    run_command("xdotool key --window " + window + " " + names);
+    if (ui.wait_for([&](const UiState& s) { return s.keys >= before + n; })) return true;
+    ADD_FAILURE() << "the keys '" << names << "' were not taken; " << ui.error;
+    return false;
+  }
+  // Saves the window as <build>/e2e-screens/<name>.png. Take it once the report shows the state
+  // to picture (the report is written after the frame it describes went to the screen).
   std::string shot(const std::string& name) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::string p = shots + "/" + name + ".png";
     run_command("import -window " + window + " " + q(p) + " 2>/dev/null");
     return p;
   }
 };
 
-// Points inside the bottom row's buttons in every language: Continue ends at 770 and is at least
-// 67 units wide; Quit starts at 30 and is at least 54 wide.
-inline void click_continue(Rig& r) { r.click(745, 23); }
-inline void click_quit(Rig& r) { r.click(50, 23); }
-// The changed-file question (view 996, 750 x 146) and the stop question (view 997, 700 x 206).
-inline void answer_replace(Rig& r) { r.click_in_view(750, 146, 90, 42); }
-inline void answer_keep(Rig& r) { r.click_in_view(750, 146, 90, 22); }
-inline void answer_stop(Rig& r) { r.click_in_view(700, 206, 96, 58); }
-inline void answer_continue(Rig& r) { r.click_in_view(700, 206, 96, 33); }
+// The stand-in simulator of the sample master ran: started in `copy` (ending in "/"), with no
+// arguments, in a session of its own with its standard streams on /dev/null.
+inline void expect_sim_started_in(Rig& r, const std::string& copy) {
+  std::string mark;
+  for (int i = 0; i < 100 && mark.empty(); ++i) {  // it writes its mark on its own time
+    mark = read_text_file(r.dir + "/sim-started.txt");
+    if (mark.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(mark, "started \nfolder " + copy.substr(0, copy.size() - 1) +
+                      "\narguments 0\nown session\nstream 0 /dev/null\nstream 1 /dev/null\n"
+                      "stream 2 /dev/null\n")
+      << read_text_file(r.log);
+}
+
+// The wizard's bottom row. Where Continue would end the program the button shows "Quit": the
+// helper clicks whichever of the two is there.
+inline bool click_continue(Rig& r) {
+  if (!r.ui.wait_for([](const UiState& s) { return s.enabled("Continue") || (s.enabled("Quit") && s.find("Quit")->left > 400); })) {
+    ADD_FAILURE() << "neither Continue nor Quit in Continue's place was shown; " << r.ui.error;
+    return false;
+  }
+  const UiState s = r.ui.state();
+  return r.click(s.enabled("Continue") ? "Continue" : "Quit");
+}
+inline bool click_quit(Rig& r) { return r.click("Quit"); }
+inline bool click_back(Rig& r) { return r.click("Go Back"); }
+// The changed-file question (view 996): replace (or delete) the file, or keep it.
+inline bool answer_replace(Rig& r) {
+  const std::string overwrite = r.tr("OVERWRITE THE OLD FILE"), del = r.tr("DELETE THE OLD FILE");
+  if (!r.ui.wait_for([&](const UiState& s) { return s.view == 996 && (s.shows(overwrite) || s.shows(del)); })) {
+    ADD_FAILURE() << "the changed-file question was not shown; " << r.ui.error;
+    return false;
+  }
+  return r.click(r.ui.state().shows(overwrite) ? overwrite : del);
+}
+inline bool answer_keep(Rig& r) { return r.click(r.tr("KEEP THE OLD FILE")); }
+// The stop question (view 997): stop the update, or go on with it.
+inline bool answer_stop(Rig& r) { return r.click(r.tr("Stop")); }
+inline bool answer_continue(Rig& r) {
+  // The question's own Continue, not the wizard's (which is not drawn while it is open).
+  if (!r.ui.wait_view(997)) {
+    ADD_FAILURE() << "the stop question was not shown; " << r.ui.error;
+    return false;
+  }
+  return r.click(r.tr("Continue"));
+}
 
 }  // namespace e2e

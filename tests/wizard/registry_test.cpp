@@ -1,7 +1,11 @@
 // The registry of installed copies, the simulator-folder test and the -path argument.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/install_globals.h"
 #include "engine/stg.h"
@@ -78,22 +82,39 @@ TEST_F(RegistryTest, SimulatorFolderTest) {
   EXPECT_EQ(parent_folder("/"), "/");
 }
 
-TEST_F(RegistryTest, PathArgumentIsMadeAbsoluteWithAFinalSlash) {
-  const std::string a = make_sim("A");
-  const char* rel[] = {"prog", "-path", "A"};
-  std::string cwd = tmp.path;
+// A relative "-path" is taken from the folder the program was started in, not from the working
+// folder (start-up has moved into the application's folder by then); an absolute one is kept;
+// either ends in "/".
+TEST_F(RegistryTest, PathArgumentIsTakenFromTheStartFolderWithAFinalSlash) {
+  const std::string a = make_sim("A");  // <tmp>/A/
+  const std::string start = tmp.path, start_slash = tmp.path + "/";
   char old[4096];
   ASSERT_TRUE(getcwd(old, sizeof old));
-  ASSERT_EQ(chdir(cwd.c_str()), 0);
-  EXPECT_EQ(wiz_path_argument(3, rel), a);
+  ASSERT_EQ(chdir("/"), 0);  // the working folder is elsewhere, as after start-up
+  struct {
+    std::string arg, start_folder, want;
+  } cases[] = {
+      {"A", start, a},          {"A/", start, a},          {"./A", start_slash, a},
+      {"./A/", start_slash, a}, {".//A/.", start, a},      {"A/B", start, a + "B/"},
+      {".", start, start_slash}, {a, start, a},
+      {a.substr(0, a.size() - 1), "/elsewhere/", a},  // absolute: kept
+      {"/x/./y", start, "/x/./y/"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(wiz_path_argument(3, std::vector<const char*>{"prog", "-path", c.arg.c_str()}.data(),
+                                c.start_folder),
+              c.want)
+        << c.arg << " from " << c.start_folder;
   ASSERT_EQ(chdir(old), 0);
-  const char* abs[] = {"prog", "-path", a.c_str(), "more"};
-  EXPECT_EQ(wiz_path_argument(4, abs), a);
   const char* lonely[] = {"prog", "-path"};
-  EXPECT_EQ(wiz_path_argument(2, lonely), "");
+  EXPECT_EQ(wiz_path_argument(2, lonely, start), "");
   const char* later[] = {"prog", "--x", "-path", "A"};
-  EXPECT_EQ(wiz_path_argument(4, later), "");
+  EXPECT_EQ(wiz_path_argument(4, later, start), "");
   EXPECT_EQ(dest_dir_path, "");  // the check leaves the destination alone
+  // The working folder as the entry keeps it before start-up.
+  ASSERT_EQ(chdir(start.c_str()), 0);
+  EXPECT_EQ(wiz_working_folder(), start_slash);
+  ASSERT_EQ(chdir(old), 0);
 }
 
 TEST(StartUp, OperatingSystemOptionAndDiscTest) {

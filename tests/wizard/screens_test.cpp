@@ -1,5 +1,9 @@
 // Texts and settings of the screens that need no window: the install summary and the proxy port.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "files/translate.h"
 #include "wizard/wizard.h"
@@ -42,8 +46,10 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 #include "engine/install_set.h"
 #include "engine/sizes.h"
 #include "engine/stg.h"
+#include "files/md5.h"
 #include "files/prefs.h"
 #include "runtime/mnw.h"
+#include "support/maker_master.h"
 #include "runtime/resource.h"
 #include "support/temp_dir.h"
 #include "widgets/font.h"
@@ -230,6 +236,115 @@ TEST(SimulatorStart, OnlyTheListedProgramWithItsPublishedSignature) {
   EXPECT_FALSE(sim_executable_is_genuine("/usr/bin/true", &why));
   sim_info.clear();
   dest_dir_path.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The copy's simulator program for each platform, by what the copy holds.
+TEST(SimulatorStart, TheProgramForEachPlatformIsTheOneTheCopyHolds) {
+  TempDir tmp("sim-pick");
+  auto copy_with = [&](const std::string& name, const std::vector<std::string>& files) {
+    const std::string c = tmp / name + "/";
+    run_command("mkdir -p '" + c + "'");
+    for (const std::string& f : files) put_file(c + f, "#!/bin/sh\n", 0755);
+    return c;
+  };
+  const std::string mac_exe = "Velorn.app/Contents/MacOS/Velorn";
+  const std::string linux_copy = copy_with("linux", {"Velorn-i686"}),
+                    mac_copy = copy_with("mac", {mac_exe, "Velorn.app/Contents/Info.plist"}),
+                    windows_copy = copy_with("windows", {"Velorn.exe"}),
+                    every = copy_with("every", {"Velorn-i686", mac_exe, "Velorn.exe"}),
+                    empty = copy_with("empty", {});
+  // A Mac bundle without its program and a folder by the Linux program's name hold none.
+  const std::string hollow = copy_with("hollow", {"Velorn.app/Contents/Info.plist"});
+  run_command("mkdir -p '" + hollow + "Velorn-i686'");
+  struct {
+    std::string copy;
+    int os;
+    std::string want;  // relative to the copy; "" none
+  } cases[] = {
+      {linux_copy, plat_linux, "Velorn-i686"}, {linux_copy, plat_mac, ""},
+      {linux_copy, plat_windows, ""},          {mac_copy, plat_linux, ""},
+      {mac_copy, plat_mac, mac_exe},           {windows_copy, plat_linux, ""},
+      {windows_copy, plat_windows, "Velorn.exe"}, {every, plat_linux, "Velorn-i686"},
+      {every, plat_mac, mac_exe},              {every, plat_windows, "Velorn.exe"},
+      {every, plat_all, ""},                   {empty, plat_linux, ""},
+      {hollow, plat_linux, ""},                {hollow, plat_mac, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(sim_program_in_copy(c.copy, c.os), c.want.empty() ? "" : c.copy + c.want)
+        << c.copy << " for " << c.os;
+}
+
+// "Fly Velorn Now" when nothing may start: a copy without a program for this computer (a Mac's
+// copy on a shared disk) or one whose program is not the published one. The updater stays, says
+// why in the interface language, and no program runs.
+class SimulatorNotStarted : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dest_dir_path = tmp / "copy/";
+    marker = tmp / "started.txt";
+    setenv("VELORN_SIM_MARKER", marker.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VELORN_SIM_MARKER");
+    use_language(0);
+    sim_info.clear();
+    dest_dir_path.clear();
+  }
+  // Visits the screen and gives its text; fails when any program was started.
+  std::string run_sim_text() {
+    wizard_screen s;
+    EXPECT_EQ(dvd_do_run_sim(1, s), 0);
+    EXPECT_EQ(s.next_screen, wizard_quit);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(access(marker.c_str(), F_OK), 0) << "a program was started";
+    return s.text;
+  }
+  TempDir tmp{"sim-none"};
+  std::string marker;
+};
+
+TEST_F(SimulatorNotStarted, ACopyWithoutALinuxProgramSaysSoInEveryLanguage) {
+  put_file(dest_dir_path + "Velorn.app/Contents/MacOS/Velorn", sim_stand_in_script(), 0755);
+  put_file(dest_dir_path + "Velorn.exe", pe_image(10));
+  // Listed with their true signatures: only the platform keeps them from starting.
+  for (const char* rel : {"Velorn.app/Contents/MacOS/Velorn", "Velorn.exe"}) {
+    file_version_struct v;
+    v.path = rel;
+    calc_file_md5(dest_dir_path + rel, v.sig_want);
+    sim_info.push_back({v});
+  }
+  const char* const want[6] = {
+      "I could not start Velorn: this copy holds no simulator for this computer.",
+      "Je n'ai pas pu lancer Velorn\u00a0: cette copie ne contient aucun simulateur pour cet "
+      "ordinateur.",
+      "Ich konnte Velorn nicht starten: diese Kopie enthält keinen Simulator für diesen Computer.",
+      "Не удалось запустить Velorn: в этой копии нет симулятора для этого компьютера.",
+      "Non sono riuscito ad avviare Velorn: questa copia non contiene alcun simulatore per questo "
+      "computer.",
+      "No pude iniciar Velorn: esta copia no contiene ningún simulador para este ordenador.",
+  };
+  for (int lang = 0; lang < 6; ++lang) {
+    use_language(lang);
+    EXPECT_EQ(run_sim_text(), want[lang]) << lang;
+  }
+}
+
+TEST_F(SimulatorNotStarted, ALinuxProgramThatIsNotThePublishedOneIsNotStarted) {
+  put_file(dest_dir_path + "Velorn-i686", sim_stand_in_script(), 0755);
+  file_version_struct v;
+  v.path = "Velorn-i686";
+  v.sig_want = "5d1ac5cd8a3b5fe1c39b6f8bd62e2a29";  // another file's
+  sim_info = {{v}};
+  EXPECT_EQ(run_sim_text(),
+            "I could not start Velorn: its program does not match the one published for this "
+            "version.");
+  sim_info[0][0].path = "Velorn.app/Contents/MacOS/Velorn";  // the Linux program is not listed
+  EXPECT_EQ(run_sim_text(),
+            "I could not start Velorn: its program is not listed in the update information.");
 }
 
 }  // namespace

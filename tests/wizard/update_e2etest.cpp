@@ -15,10 +15,10 @@ namespace {
 
 using namespace e2e;
 
-// Every file of the published master but `except` is in the copy with the same bytes, and the
-// copy holds nothing the master does not (but `except`).
+// Every file of the published master that a Linux copy holds but `except` is in the copy with
+// the same bytes, and the copy holds nothing else (but `except`).
 void expect_copy_is_release_two(Rig& r, const std::string& except) {
-  auto want = snapshot_tree(r.master), got = snapshot_tree(r.copy);
+  auto want = linux_view(snapshot_tree(r.master)), got = snapshot_tree(r.copy);
   for (const auto& w : want) {
     if (w.first == except || w.first.rfind("Output/", 0) == 0) continue;
     auto g = got.find(w.first);
@@ -101,6 +101,9 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
   Rig r("main");
   ASSERT_TRUE(r.publish({"mirror-a.test", "mirror-b.test"}));
   r.register_copy();
+  // A Linux copy: the Mac and Windows programs are not there, nor installed by the update.
+  ASSERT_FALSE(file_exists_in(r.copy, "Velorn.app"));
+  ASSERT_FALSE(file_exists_in(r.copy, "Velorn.exe"));
   const std::string mine = read_text_file(r.copy + "Resources/settings.txt");
 
   // First run: keep the file the user changed.
@@ -117,12 +120,13 @@ TEST(WebUpdateE2E, CopyOfReleaseOneBecomesReleaseTwoThroughTheScreens) {
   for (const char* line : {" Start of MD5 at ", " End of MD5 at ", "os_dir_prefs\t\t\t="})
     EXPECT_NE(log.find(line), std::string::npos) << line;
 
-  // "Fly Velorn Now" starts the copy's simulator and ends the updater with status 1.
-  r.click(500, 352);
+  // "Fly Velorn Now" starts the copy's Linux program in the copy's folder, with no arguments,
+  // on its own, and ends the updater with status 1.
+  r.click("Fly Velorn Now");
   ASSERT_TRUE(r.wait_exit(20));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(file_has(r.dir + "/sim-started.txt", "started")) << read_text_file(r.log);
-  EXPECT_TRUE(file_has(r.log, "Launching: "));
+  expect_sim_started_in(r, r.copy);
+  EXPECT_TRUE(file_has(r.log, "Launching: " + r.copy + "Velorn-i686 with \n")) << read_text_file(r.log);
 
   // Second run: the copy is release two but for the file the user kept, so nothing is fetched
   // and the wizard goes straight to Finish without asking again.
@@ -200,7 +204,7 @@ TEST(WebUpdateE2E, CopyWithAFolderLinkAndAFolderOfOtherCaseBecomesReleaseTwo) {
     got[p] = e.second;
   }
   for (const auto& e : snapshot_tree(moved)) got["Resources/" + e.first] = e.second;
-  const auto want = snapshot_tree(r.master);
+  const auto want = linux_view(snapshot_tree(r.master));
   for (const auto& w : want) {
     if (w.first.rfind("Output/", 0) == 0) continue;
     auto g = got.find(w.first);
@@ -227,8 +231,8 @@ TEST(WebUpdateE2E, LookupServerDownBacksOffAndSaysSo) {
   click_continue(r);
   ASSERT_TRUE(r.wait_log("(3 in a row)", 40)) << read_text_file(r.log);
   r.shot("en-lookup-down");
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  // 2 + 4 + 8 seconds of waiting between the first four tries: a handful of requests, never one
+  // The program's own back-off is under test: three more seconds of it may bring at most one
+  // more try. 2 + 4 + 8 seconds of waiting between the first four tries: a handful of requests, never one
   // per frame.
   const int n = count_requests(r, "server_list_10.txt");
   EXPECT_GE(n, 3);
@@ -279,11 +283,17 @@ TEST(WebUpdateE2E, TooLittleDiskSpaceKeepsContinueDisabled) {
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Check Disk Space", 90));
   ASSERT_TRUE(r.wait_log("Check Disk Space: not enough room"));
+  ASSERT_TRUE(r.ui.wait_for([](const UiState& s) { return s.shows("Continue"); }));
   r.shot("en-disk-full");
-  click_continue(r);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // Continue is shown disabled, and a press on it is taken by the program and does nothing.
+  const UiState before = r.ui.state();
+  ASSERT_FALSE(before.enabled("Continue")) << before.summary();
+  const UiControl next = *before.find("Continue");
+  r.ui.press(next.centre_x(), next.centre_y());
+  ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.presses > before.presses; }));
+  // Quit acts in a frame after the one that took the press on Continue.
+  ASSERT_TRUE(click_quit(r));
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Install Updates"));
-  click_quit(r);
   ASSERT_TRUE(r.wait_exit(20));
 }
 
@@ -299,26 +309,26 @@ TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
   answer_keep(r);
-  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(r.wait_screen("Install Updates", 30));
   r.shot("en-6-install-updates");
   click_quit(r);
+  ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
   r.shot("en-stop-question");
   answer_continue(r);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   // Closing the window as the window manager does is the Quit button: the same question.
   ASSERT_TRUE(close_window(r));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   r.shot("en-stop-question-on-close");
   answer_continue(r);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   EXPECT_FALSE(r.exited());
   // A termination signal is not a person at the window: it stops the update without an
   // answer, even while the question waits for one.
   click_quit(r);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
   ASSERT_FALSE(r.exited());
   expect_prompt_clean_stop(r, SIGTERM);
   EXPECT_FALSE(file_has(r.log, "Wizard screen: Finish"));
@@ -390,7 +400,7 @@ TEST_P(TerminationSignalE2E, EndsTheProgramPromptlyAndCleanly) {
     // No --lang, and a system language the program does not have: it asks at start-up.
     ASSERT_TRUE(r.start()) << read_text_file(r.log);
     ASSERT_TRUE(r.wait_log("CPU count")) << read_text_file(r.log);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(r.ui.wait_view(994)) << r.ui.error;  // the chooser is the alert's view
     ASSERT_FALSE(file_has(r.log, "Wizard screen:")) << "no language chooser came up";
   } else {
     ASSERT_TRUE(r.publish({"mirror-a.test"}));
@@ -411,7 +421,7 @@ TEST_P(TerminationSignalE2E, EndsTheProgramPromptlyAndCleanly) {
                                                               : "Resources/settings.txt",
                            60))
         << read_text_file(r.log);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(r.ui.wait_view(c.modal == Modal::extraction_alert ? 994 : 996)) << r.ui.error;
   }
   ASSERT_FALSE(r.exited()) << "the window did not wait for an answer";
   r.shot(std::string("signal-") + c.name);
@@ -440,11 +450,12 @@ TEST_P(ScreensInEveryLanguage, ShowsEveryScreenWithNoMissingText) {
   ASSERT_TRUE(r.start({std::string("--lang=") + codes[lang], "--missing_strings"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome")) << read_text_file(r.log);
   r.shot(tag + "-1-welcome");
-  // The preferences window: the Preferences button sits 10 units right of Quit's frame.
-  const float quit_w = btn_cuts[1][lang] - btn_cuts[0][lang] + 20;
-  r.click(quit_w + 40 + 15, 23);
+  // The preferences window (sub-window 2), closed again with Escape.
+  r.click("Preferences");
+  ASSERT_TRUE(r.ui.wait_view(2)) << r.ui.error;
   r.shot(tag + "-1b-preferences");
   r.key("Escape");
+  ASSERT_TRUE(r.ui.wait_view(0)) << r.ui.error;
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Pick Destination"));
   r.shot(tag + "-2-pick-destination");
@@ -457,8 +468,7 @@ TEST_P(ScreensInEveryLanguage, ShowsEveryScreenWithNoMissingText) {
   ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
   r.shot(tag + "-5-changed-file-question");
   answer_keep(r);
-  ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(r.wait_screen("Install Updates", 30));
   r.shot(tag + "-6-install-updates");
   ASSERT_TRUE(r.wait_log("Wizard screen: Finish", 120)) << read_text_file(r.log);
   r.shot(tag + "-7-finish");
