@@ -84,12 +84,12 @@ set +m
 
 status=0
 # The software renderer draws each frame on one thread: its helper threads would only spin
-# beside the other tests. Twice the cores' count: the window and end-to-end tests mostly wait
-# (their clicks wait for what the window shows, so a slow frame loses none), and the tests that
-# compute all the time count as two (CMakeLists.txt), so they still run at the cores' count.
+# beside the other tests. The tests that drive a window with real input count as two
+# (CMakeLists.txt). At twice the cores' count the tests that publish the sample master with
+# scripts/sample_master.sh did not finish on a loaded machine, so the run stays at the cores'.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$((JOBS * 2))" ${CTEST_ARGS:-} || status=$?
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
 
 san_compiled=1
 wait "$SAN_COMPILE_PID" || { san_compiled=0; status=1; echo "test.sh: the sanitizer trees did not build:"; tail -80 "$tmp/sanitizer-compile.log"; }

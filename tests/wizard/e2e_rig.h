@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,8 @@ class Rig {
     envs.push_back("LANG=C.UTF-8");
     envs.push_back("VELORN_SIM_MARKER=" + dir + "/sim-started.txt");
     ui.report = dir + "/ui.txt";
+    // A report left by an earlier run of this rig would show that run's last screen and counts.
+    std::remove(ui.report.c_str());
     ui.alive = [this] { return !exited(); };
     envs.push_back("VELORN_UI_REPORT=" + ui.report);
     for (const std::string& e : env) envs.push_back(e);
