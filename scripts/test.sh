@@ -6,7 +6,14 @@
 #   CTEST_ARGS  extra arguments for ctest (e.g. "-L unit")
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step's time goes to the output ("test.sh: time ..."), so that a slow run says where it went.
+started=$SECONDS step_started=$SECONDS
+step_done() {
+  echo "test.sh: time $1 $((SECONDS - step_started)) s (total $((SECONDS - started)) s)"
+  step_started=$SECONDS
+}
 bash scripts/setup.sh
+step_done set-up
 
 # Calls go down the layers: an include against the layer order fails before anything builds.
 bash scripts/check_layers.sh
@@ -15,6 +22,7 @@ BUILD=${BUILD_DIR:-build}
 JOBS=$(nproc)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j"$JOBS"
+step_done build
 
 XVFB_PID=""
 SAN_COMPILE_PID=""
@@ -69,6 +77,7 @@ set -m  # the compile gets a process group of its own, so the way out can stop a
 (
   set -e
   renice -n 19 -p "$BASHPID" >/dev/null
+  san_started=$SECONDS
   if [ "$run_tsan" = 1 ]; then
     cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORN_TSAN=ON -DVELORN_BENCH=OFF \
       -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
@@ -78,6 +87,7 @@ set -m  # the compile gets a process group of its own, so the way out can stop a
     bash scripts/sanitizer_tree.sh "$SAN_BUILD"
     cmake --build "$SAN_BUILD" -j"$JOBS" --target "${san_targets[@]}"
   fi
+  echo "test.sh: time sanitizer-build $((SECONDS - san_started)) s, beside the tests"
 ) >"$tmp/sanitizer-compile.log" 2>&1 &
 SAN_COMPILE_PID=$!
 set +m
@@ -90,16 +100,20 @@ status=0
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # shellcheck disable=SC2086
 ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
+step_done tests
 
 san_compiled=1
 wait "$SAN_COMPILE_PID" || { san_compiled=0; status=1; echo "test.sh: the sanitizer trees did not build:"; tail -80 "$tmp/sanitizer-compile.log"; }
 SAN_COMPILE_PID=""
 if [ "$san_compiled" = 0 ]; then exit 1; fi
 echo "test.sh: sanitizer trees built"
+grep '^test.sh: time' "$tmp/sanitizer-compile.log" || true
+step_done sanitizer-build-wait
 
 if [ "$run_tsan" = 1 ]; then
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L '^tsan$' || status=$?
+  step_done tsan-tests
 fi
 
 # Leaks inside the GL driver and the system libraries under it are not ours: scripts/lsan.supp
@@ -110,6 +124,7 @@ if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir "$SAN_BUILD" --output-on-failure -j"$((JOBS * 2))" -L '^(unit|net)$' || status=$?
+  step_done asan-tests
 fi
 
 # Every fuzz program over its seeds and kept regression inputs, then a bounded number of new
@@ -127,4 +142,5 @@ for t in "${fuzz_targets[@]}"; do
     || { status=1; echo "fuzz: $t FAILED"; tail -60 "$work.log"; }
   grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work.log" | tr '\n' ' '; echo
 done
+step_done fuzz
 exit $status
