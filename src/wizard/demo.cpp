@@ -38,8 +38,6 @@ bool demo_dest_created_by_run = false;
 
 namespace {
 
-std::string tr(const char* s) { return UTL_translate_string(s); }
-
 double wall_seconds() {
   struct timeval tv;
   gettimeofday(&tv, nullptr);

@@ -35,8 +35,6 @@ bool dvd_dest_created_by_run = false;
 
 namespace {
 
-std::string tr(const char* s) { return UTL_translate_string(s); }
-
 // The Installing screen's next file in sim_info.
 int run_index = 0;
 

@@ -12,10 +12,9 @@
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
 #include "wizard/disc_flow.h"
+#include "wizard/text_format.h"
 
 namespace {
-
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
 // Folders below a tree, deepest first, gathered by nftw.
 std::vector<std::string>* g_folders = nullptr;

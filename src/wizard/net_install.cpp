@@ -25,7 +25,6 @@
 #include "wizard/wizard.h"
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
 double wall_seconds() {
   struct timeval tv;

@@ -25,7 +25,6 @@
 int num_file_install = 0;
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
 int scan_counter = 0;  // files handed to the checksum workers by this scan
 int repair_index = 0;  // the repair pass's next file

@@ -21,7 +21,6 @@
 int scenery_install_is_running = 0;
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
 int scan_counter = 0;   // files handed to the checksum workers by this scan
 int scenery_index = 0;  // the scenery pass's next file
