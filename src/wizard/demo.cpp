@@ -3,8 +3,6 @@
 // accept.
 #include "wizard/demo.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -37,12 +35,6 @@ int demo_install_is_running = 0;
 bool demo_dest_created_by_run = false;
 
 namespace {
-
-double wall_seconds() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  return tv.tv_sec + tv.tv_usec * 1e-6;
-}
 
 float clock_now() { return engine_clock ? engine_clock() : xtim.real_time; }
 
