@@ -9,7 +9,7 @@
 
 #include "faults/fault_rig.h"
 #include "support/releases.h"
-#include "wizard/e2e_rig.h"
+#include "support/e2e_rig.h"
 
 namespace walk {
 

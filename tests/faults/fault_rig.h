@@ -38,7 +38,7 @@
 #include "engine/stg.h"
 #include "files/zip.h"
 #include "net/http.h"
-#include "net/scripted_responder.h"
+#include "support/loopback_peers.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "support/maker_master.h"

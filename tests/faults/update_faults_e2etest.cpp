@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "faults/fault_rig.h"
-#include "wizard/e2e_rig.h"
+#include "support/e2e_rig.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "runtime/xtim.h"
 #include "support/file_size_limit.h"
 #include "support/test_servers.h"
-#include "net/scripted_responder.h"
+#include "support/loopback_peers.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <map>
 
 #include "../widgets/gallery.h"
-#include "../widgets/gl_rig.h"
+#include "../support/gl_rig.h"
 #include "disc_fixture.h"
 #include "engine/choose.h"
 #include "engine/stops.h"

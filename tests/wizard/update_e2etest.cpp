@@ -8,7 +8,7 @@
 
 #include <signal.h>
 
-#include "wizard/e2e_rig.h"
+#include "support/e2e_rig.h"
 #include "wizard/wizard.h"
 
 namespace {
