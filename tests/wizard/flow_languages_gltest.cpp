@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../support/gl_rig.h"
+#include "support/gl_rig.h"
 #include "disc_fixture.h"
 #include "engine/sizes.h"
 #include "wizard/demo.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../support/gl_rig.h"
+#include "support/gl_rig.h"
 #include "disc_fixture.h"
 #include "engine/sizes.h"
 #include "runtime/xtim.h"

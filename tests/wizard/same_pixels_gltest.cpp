@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <map>
 
-#include "../widgets/gallery.h"
-#include "../support/gl_rig.h"
+#include "support/gallery.h"
+#include "support/gl_rig.h"
 #include "disc_fixture.h"
 #include "engine/choose.h"
 #include "engine/stops.h"

@@ -41,7 +41,7 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
   EXPECT_EQ(prefs_port_from_text("70000", 80), 80);
 }
 
-#include "../engine/scripted_transport.h"
+#include "support/scripted_transport.h"
 #include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
