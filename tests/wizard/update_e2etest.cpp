@@ -47,7 +47,7 @@ int count_requests(Rig& r, const std::string& what) {
 
 // Closes the program's window as a window manager does (WM_DELETE_WINDOW).
 bool close_window(Rig& r) {
-  return run_command("python3 " + q(std::string(VELORN_SOURCE_DIR) + "/tests/widgets/wm_close.py") +
+  return run_command("python3 " + q(std::string(VELORN_SOURCE_DIR) + "/tests/support/wm_close.py") +
                      " " + r.window) == 0;
 }
 
