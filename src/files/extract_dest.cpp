@@ -17,7 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +29,15 @@
 
 #include "files/file_errors.h"
 #include "files/paths.h"
+#include "files/temp_file.h"
 
 namespace {
 
 enum { kMaxCachedDirs = 64 };
 
-std::atomic<unsigned> g_tmp_counter{0};
+// Temporary names of this class: ".velorn-<pid>-<n>.tmp".
+const char* const kTempPrefix = ".velorn-";
+const char* const kTempSuffix = ".tmp";
 
 // The process number in a temporary name this class makes (".velorn-<pid>-<n>.tmp"); 0 when
 // the name is not one of them.
@@ -335,15 +337,14 @@ int extract_dest_class::make_link(const std::string& rel, const std::string& tar
     if (!signature_passes(&md5)) return EBADMSG;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char tmp[64];
-    std::snprintf(tmp, sizeof tmp, ".velorn-%d-%u.tmp", (int)getpid(), g_tmp_counter++);
-    if (::symlinkat(target.c_str(), dfd, tmp) != 0) {
+    const std::string tmp = temp_file_name(kTempPrefix, kTempSuffix);
+    if (::symlinkat(target.c_str(), dfd, tmp.c_str()) != 0) {
       if (errno == EEXIST) continue;
       return errno;
     }
-    if (::renameat(dfd, tmp, dfd, leaf.c_str()) != 0) {
+    if (::renameat(dfd, tmp.c_str(), dfd, leaf.c_str()) != 0) {
       err = errno;
-      ::unlinkat(dfd, tmp, 0);
+      ::unlinkat(dfd, tmp.c_str(), 0);
       return err;
     }
     note_made_link(dfd, leaf);
@@ -359,32 +360,21 @@ int extract_dest_class::begin_file(const std::string& rel) {
   std::string leaf;
   int err = parent_of(rel, &dfd, &leaf, nullptr);
   if (err) return err;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char tmp[64];
-    std::snprintf(tmp, sizeof tmp, ".velorn-%d-%u.tmp", (int)getpid(), g_tmp_counter++);
-    int fd = ::openat(dfd, tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return errno;
-    }
-    file_fd_ = fd;
-    file_dir_fd_ = dfd;
-    file_tmp_ = tmp;
-    file_leaf_ = leaf;
-    file_rel_ = rel;
-    if (check_) MD5Init(&md5_);
-    return 0;
-  }
-  return EEXIST;
+  err = file_.create(dfd, kTempPrefix, kTempSuffix, 0666, O_NOFOLLOW);
+  if (err) return err;
+  file_leaf_ = leaf;
+  file_rel_ = rel;
+  if (check_) MD5Init(&md5_);
+  return 0;
 }
 
 int extract_dest_class::write(const void* data, size_t n) {
-  if (file_fd_ < 0) return EBADF;
+  if (file_.fd() < 0) return EBADF;
   const char* p = static_cast<const char*>(data);
   // Digested while it is at hand: checking the file after it is written would read it again.
   if (check_) MD5UpdateWide(&md5_, reinterpret_cast<const unsigned char*>(p), n);
   while (n > 0) {
-    ssize_t w = ::write(file_fd_, p, n);
+    ssize_t w = ::write(file_.fd(), p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -398,51 +388,33 @@ int extract_dest_class::write(const void* data, size_t n) {
 
 int extract_dest_class::commit(int mode, time_t mtime, int* time_err) {
   if (time_err) *time_err = 0;
-  if (file_fd_ < 0) return EBADF;
+  if (file_.fd() < 0) return EBADF;
   if (check_ && !signature_passes(&md5_)) {
     abort();
     return EBADMSG;
   }
   if (mode == kKeepOldMode) {
     struct stat st;
-    mode = ::fstatat(file_dir_fd_, file_leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+    mode = ::fstatat(file_.dir_fd(), file_leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                    S_ISREG(st.st_mode)
                ? (int)(st.st_mode & 0777)
                : -1;
   }
-  if (mode >= 0) ::fchmod(file_fd_, (mode_t)(mode & 0777));  // as before: a failed chmod is no failure
+  if (mode >= 0) ::fchmod(file_.fd(), (mode_t)(mode & 0777));  // as before: a failed chmod is no failure
   if (mtime != (time_t)-1) {
     struct timespec ts[2];
     ts[0].tv_sec = ts[1].tv_sec = mtime;
     ts[0].tv_nsec = ts[1].tv_nsec = 0;
-    if (::futimens(file_fd_, ts) != 0 && time_err) *time_err = errno;
+    if (::futimens(file_.fd(), ts) != 0 && time_err) *time_err = errno;
   }
-  int fd = file_fd_;
-  file_fd_ = -1;
-  // A delayed write error (full disk on a network or quota-limited file system) shows at close.
-  if (::close(fd) != 0) {
-    int err = errno;
-    file_fd_ = -1;
-    ::unlinkat(file_dir_fd_, file_tmp_.c_str(), 0);
-    file_tmp_.clear();
-    return err;
-  }
-  if (::renameat(file_dir_fd_, file_tmp_.c_str(), file_dir_fd_, file_leaf_.c_str()) != 0) {
-    int err = errno;
-    ::unlinkat(file_dir_fd_, file_tmp_.c_str(), 0);
-    file_tmp_.clear();
-    return err;
-  }
-  file_tmp_.clear();
+  // The final rename replaces a link of the final name instead of following it.
+  const int err = file_.commit(file_leaf_);
+  if (err) return err;
   if (check_) check_->placed = file_rel_;
   return 0;
 }
 
-void extract_dest_class::abort() {
-  if (file_fd_ >= 0) close_fd(file_fd_);
-  if (!file_tmp_.empty()) ::unlinkat(file_dir_fd_, file_tmp_.c_str(), 0);
-  file_tmp_.clear();
-}
+void extract_dest_class::abort() { file_.abort(); }
 
 int extract_dest_class::place_file(const std::string& src, const std::string& rel, bool* moved) {
   *moved = false;

@@ -33,6 +33,7 @@
 #include <unordered_map>
 
 #include "files/md5.h"
+#include "files/temp_file.h"
 
 // What an extraction must write when its caller knows the one file it expects: every file and
 // link it would put in place must have the MD5 signature `sig_want` (of its bytes; of its text
@@ -143,9 +144,8 @@ class extract_dest_class {
   // True when the check allows what was digested into `md5`; records a refusal in the check.
   bool signature_passes(MD5Context* md5);
 
-  int file_fd_ = -1;
-  int file_dir_fd_ = -1;
-  std::string file_tmp_, file_leaf_, file_rel_;
+  temp_file_class file_;  // the entry being written, under its temporary name
+  std::string file_leaf_, file_rel_;
 
   extract_check* check_ = nullptr;
   MD5Context md5_;  // digest of the file being written, while a check is set

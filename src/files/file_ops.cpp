@@ -16,6 +16,7 @@
 #include "files/file_errors.h"
 #include "files/folder_list.h"
 #include "files/paths.h"
+#include "files/temp_file.h"
 
 namespace {
 
@@ -182,14 +183,13 @@ int copy_file(const std::string& source, const std::string& destination) {
   // The leaf is cut in the temporary name so that a destination name at the file system's
   // 255-byte limit still leaves room for the dot and the suffix.
   const size_t kLeafInTempName = 200;
-  std::string tmpl = folder + "." + leaf.substr(0, kLeafInTempName) + ".velorn-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int out = mkostemp(name.data(), O_CLOEXEC);
-  if (out < 0) {
+  temp_file_class temp;
+  if (temp.create(AT_FDCWD, folder + "." + leaf.substr(0, kLeafInTempName) + ".velorn-", "",
+                  0600) != 0) {
     close(in);
     return 2;
   }
+  const int out = temp.fd();
 
   const size_t kBlock = 1048576;
   std::unique_ptr<char[]> buf(new char[kBlock]);
@@ -209,10 +209,11 @@ int copy_file(const std::string& source, const std::string& destination) {
   struct stat st;
   if (fstat(in, &st) == 0) fchmod(out, st.st_mode & 0777);
   close(in);
-  if (close(out) != 0 && result == 0) result = errno;
-  if (result == 0 && rename(name.data(), dst.c_str()) != 0) result = errno;
-  if (result != 0) unlink(name.data());
-  return result;
+  if (result != 0) {
+    temp.abort();
+    return result;
+  }
+  return temp.commit(dst);
 }
 
 int rename_file(const std::string& folder, const std::string& old_name,

@@ -5,12 +5,12 @@
 #include <squish.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "files/paths.h"
+#include "files/temp_file.h"
 #include "files/xmap.h"
 #include "runtime/alert.h"
 #include "textures/tex_gl.h"
@@ -30,8 +30,6 @@ void put32(unsigned char* p, uint32_t v) {
   p[2] = (unsigned char)(v >> 16);
   p[3] = (unsigned char)(v >> 24);
 }
-
-std::atomic<unsigned> temp_counter{0};
 
 }  // namespace
 
@@ -126,16 +124,10 @@ bool TEX_save_dds(const std::string& path_in, const unsigned char* pixels,
   put32(header + 108, 0x401008);
 
   // Written under a temporary name and renamed once every write and the close succeeded.
-  std::string temp = path + ".tmp" + std::to_string(getpid()) + "-" +
-                     std::to_string(temp_counter.fetch_add(1));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
+  temp_file_class temp;
+  if (temp.create(AT_FDCWD, path + ".tmp", "", 0666) != 0) return false;
+  FILE* f = temp.stream();
+  if (!f) return false;
   bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
   int w = W, h = H;
   while (ok) {
@@ -170,9 +162,9 @@ bool TEX_save_dds(const std::string& path_in, const unsigned char* pixels,
       h = nh;
     }
   }
-  if (ok && std::fflush(f) != 0) ok = false;
-  if (std::fclose(f) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
+  if (ok)
+    ok = temp.commit(path) == 0;
+  else
+    temp.abort();
   return ok;
 }

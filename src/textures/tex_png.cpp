@@ -15,7 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include <string>
 
 #include "files/paths.h"
+#include "files/temp_file.h"
 #include "files/xmap.h"
 #include "runtime/alert.h"
 #include "runtime/globals.h"
@@ -317,8 +317,6 @@ int encode(write_state& st, FILE* f, const TEX_image_desc& desc, const unsigned 
   return 1;
 }
 
-std::atomic<unsigned> temp_counter{0};
-
 }  // namespace
 
 bool TEX_save_png(const std::string& path_in, const TEX_image_desc& desc,
@@ -333,27 +331,20 @@ bool TEX_save_png(const std::string& path_in, const TEX_image_desc& desc,
   set_path_to_full(path);
   // Written under a temporary name beside the target and renamed when complete, so a failed
   // write never leaves a half file where a picture is expected.
-  std::string temp = path + ".tmp" + std::to_string(getpid()) + "-" +
-                     std::to_string(temp_counter.fetch_add(1));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
+  temp_file_class temp;
+  if (temp.create(AT_FDCWD, path + ".tmp", "", 0666) != 0) return false;
+  FILE* f = temp.stream();
+  if (!f) return false;
   png_io io{nullptr, path.c_str()};
   write_state st;
   st.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, my_error, my_warning);
   if (st.png) st.info = png_create_info_struct(st.png);
   bool ok = st.png && st.info && encode(st, f, desc, pixels, bpp);
   png_destroy_write_struct(st.png ? &st.png : nullptr, st.info ? &st.info : nullptr);
-  if (ok && std::fflush(f) != 0) ok = false;
-  if (ok && std::ferror(f)) ok = false;
-  if (std::fclose(f) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
+  if (ok)
+    ok = temp.commit(path) == 0;
+  else
+    temp.abort();
   return ok;
 }
 

@@ -266,19 +266,11 @@ int BTN_enterstring(float x, float y, std::string* text, int maxlen, std::string
       OGLE_Drag(ogle, mx, my);
   }
 
-  if (ctr_slot <= 0) {
-    ctr_slot = 0;
-  } else {
-    int live = 0;
-    for (int i = 0; i < ctr_slot && i < 64; ++i) {
-      if (id_slot[i] != 0) ++live;
-      if (id_slot[i] == id && (char_slot[i] != 0 || vkey_slot[i] != 0)) {
-        if (has) apply_key(char_slot[i], vkey_slot[i], flag_slot[i]);
-        char_slot[i] = vkey_slot[i] = flag_slot[i] = id_slot[i] = 0;
-      }
-    }
-    if (live == 0) ctr_slot = 0;
-  }
+  // Keys queued while the field had lost the focus are dropped.
+  BTN_take_keys(id, char_slot, vkey_slot, flag_slot, id_slot, &ctr_slot, 64,
+                [has](int ch, int vkey, int flags) {
+                  if (has) apply_key(ch, vkey, flags);
+                });
 
   std::string left, right, tip;
   BTN_expand_label(label, &left, &right, &tip);

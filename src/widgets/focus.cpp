@@ -22,6 +22,23 @@ int BTN_register_focus(int id, int* chars, int* vkeys, int* mods, int* ids, int*
   return id == focus_id ? 1 : 0;
 }
 
+void BTN_take_keys(int id, int* chars, int* vkeys, int* mods, int* ids, int* count, int capacity,
+                   const std::function<void(int ch, int vkey, int flags)>& take) {
+  if (*count <= 0) {
+    *count = 0;
+    return;
+  }
+  int live = 0;
+  for (int i = 0; i < *count && i < capacity; ++i) {
+    if (ids[i] != 0) ++live;
+    if (ids[i] != id || (chars[i] == 0 && vkeys[i] == 0)) continue;
+    const int ch = chars[i], vkey = vkeys[i], flags = mods[i];
+    chars[i] = vkeys[i] = mods[i] = ids[i] = 0;
+    take(ch, vkey, flags);
+  }
+  if (live == 0) *count = 0;
+}
+
 namespace {
 enum { vk_backspace = 8, vk_tab = 9, vk_return = 13, vk_escape = 27, vk_delete = 46,
        vk_c = 67, vk_v = 86, vk_x = 88, vk_enter = 187 };

@@ -6,6 +6,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ void BTN_begin_focus_ring();
 // Appends a record; grab non-zero takes the focus. 1 when the widget holds the focus.
 int BTN_register_focus(int id, int* chars, int* vkeys, int* mods, int* ids, int* count,
                        int capacity, int accept, int grab);
+// Hands each key queued for widget `id` (in the queues it registers, `capacity` slots) to
+// `take` in the order the keys came, and frees its slot. The count goes back to 0 once a pass
+// finds no slot in use (slots freed by this pass still count as used).
+void BTN_take_keys(int id, int* chars, int* vkeys, int* mods, int* ids, int* count, int capacity,
+                   const std::function<void(int ch, int vkey, int flags)>& take);
 // Offers one key (character, virtual key, flags: 1 Shift, 2 Option, 4 Command, 8 down,
 // 16 up); 1 when it was queued or moved the focus, 0 when the caller should handle it. Keys are
 // always declined while the alert window (994) is current.

@@ -92,38 +92,30 @@ int BTN_list_and_search(int slider, float x, float y, float width, float height,
   }
 
   // 3. Keys.
-  if (ctr_slot <= 0) {
-    ctr_slot = 0;
-  } else {
-    int live = 0;
-    for (int i = 0; i < ctr_slot && i < 64; ++i) {
-      if (id_slot[i] != 0) ++live;
-      if (id_slot[i] != id || (char_slot[i] == 0 && vkey_slot[i] == 0)) continue;
-      const int ch = char_slot[i], vkey = vkey_slot[i], flags = flag_slot[i];
-      char_slot[i] = vkey_slot[i] = flag_slot[i] = id_slot[i] = 0;
-      if (flags & 16) continue;
-      if (vkey == vk_down) {
-        ++*selection;
-        reveal(*selection, centre, R);
-      } else if (vkey == vk_up) {
-        --*selection;
-        reveal(*selection, centre, R);
-      } else if (ch >= 32 && ch <= 126) {
-        const float now = WID_now();
-        if (now > last_type_ahead + 1.0f) type_ahead.clear();
-        last_type_ahead = now;
-        type_ahead += char(ch);
-        for (int item = first; last >= first && item <= last; ++item) {
-          const std::string n = name(item, name_context);
-          if (strncasecmp(n.c_str(), type_ahead.c_str(), type_ahead.size()) != 0) continue;
-          *selection = item;
-          reveal(*selection, centre, R);
-          break;
-        }
-      }
-    }
-    if (live == 0) ctr_slot = 0;
-  }
+  BTN_take_keys(id, char_slot, vkey_slot, flag_slot, id_slot, &ctr_slot, 64,
+                [&](int ch, int vkey, int flags) {
+                  if (flags & 16) return;
+                  if (vkey == vk_down) {
+                    ++*selection;
+                    reveal(*selection, centre, R);
+                  } else if (vkey == vk_up) {
+                    --*selection;
+                    reveal(*selection, centre, R);
+                  } else if (ch >= 32 && ch <= 126) {
+                    const float now = WID_now();
+                    if (now > last_type_ahead + 1.0f) type_ahead.clear();
+                    last_type_ahead = now;
+                    type_ahead += char(ch);
+                    for (int item = first; last >= first && item <= last; ++item) {
+                      const std::string n = name(item, name_context);
+                      if (strncasecmp(n.c_str(), type_ahead.c_str(), type_ahead.size()) != 0)
+                        continue;
+                      *selection = item;
+                      reveal(*selection, centre, R);
+                      break;
+                    }
+                  }
+                });
 
   // 4. The text field under the list.
   if (field) BTN_enterstring(X + 35, Y - 131, field, 36, field_label, 252, 1);

@@ -3,8 +3,6 @@
 // accept.
 #include "wizard/demo.h"
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -17,7 +15,6 @@
 #include "engine/sizes.h"
 #include "engine/stg.h"
 #include "engine/stops.h"
-#include "files/file_dialogs.h"
 #include "files/file_ops.h"
 #include "files/paths.h"
 #include "files/translate.h"
@@ -25,8 +22,6 @@
 #include "runtime/string_sub.h"
 #include "runtime/xtim.h"
 #include "widgets/buttons.h"
-#include "widgets/entry.h"
-#include "widgets/font.h"
 #include "wizard/disc_flow.h"
 #include "wizard/eula.h"
 #include "wizard/registry.h"
@@ -37,14 +32,6 @@ int demo_install_is_running = 0;
 bool demo_dest_created_by_run = false;
 
 namespace {
-
-std::string tr(const char* s) { return UTL_translate_string(s); }
-
-double wall_seconds() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  return tv.tv_sec + tv.tv_usec * 1e-6;
-}
 
 float clock_now() { return engine_clock ? engine_clock() : xtim.real_time; }
 
@@ -140,34 +127,13 @@ int demo_pick_dest(int first, wizard_screen& s) {
     install_folder = UTL_string_sub(tr("%1:install name% Demo"), "Velorn 10");
     changed = true;
   }
-  s.title = UTL_string_sub(tr("Pick Install Destination for %1:install%."), install_name);
   s.back_screen = see_eula;
   s.next_screen = demo_run_patch;
-
-  const std::string change = tr("Change Destination");
-  const int bw = (int)(OGL_measure_string(change) + 21);
-  if (BTN_action(290, 203, (float)bw, 0, 1, change, "-")) {
-    std::string chosen = parent_dir;
-    if (GetFilePathFromUser(2, tr("Pick a folder to install the Velorn 10 demo into."),
-                            tr("Select"), 0, parent_dir, chosen)) {
-      parent_dir = chosen;
-      if (parent_dir != "/") parent_dir += "/";
-      changed = true;
-    }
-  }
-  const std::string label = tr("Install Name:");
-  const int x = (int)(bw * 0.5 + 300 + 10 + (int)OGL_measure_string(label));
-  if (BTN_enterstring((float)x, 200, &install_folder, 256, "-" + label, (float)(760 - x), 0))
-    changed = true;
+  const bool usable =
+      wiz_dest_rows(&parent_dir, &install_folder, desktop_f,
+                    tr_later("Pick a folder to install the Velorn 10 demo into."), s, &changed);
   if (changed) sizes_stale = true;
-
-  const install_dest_t d = install_dest_for(parent_dir, install_folder, desktop_f);
-  dest_dir_path = d.dest;
-  s.text = d.text;
-  if (!d.ok) {
-    s.next_screen = nullptr;
-    return 0;
-  }
+  if (!usable) return 0;
   if (sizes_stale) {
     sizes_stale = false;
     ctr = 0;

@@ -12,7 +12,6 @@
 #include "engine/sizes.h"
 #include "engine/stg.h"
 #include "engine/stops.h"
-#include "files/file_dialogs.h"
 #include "files/file_errors.h"
 #include "files/file_ops.h"
 #include "files/paths.h"
@@ -20,9 +19,6 @@
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
 #include "runtime/xtim.h"
-#include "widgets/buttons.h"
-#include "widgets/entry.h"
-#include "widgets/font.h"
 #include "wizard/disc_menu.h"
 #include "wizard/disc_switch.h"
 #include "wizard/eula.h"
@@ -34,8 +30,6 @@ int dvd_install_is_running = 0;
 bool dvd_dest_created_by_run = false;
 
 namespace {
-
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
 // The Installing screen's next file in sim_info.
 int run_index = 0;
@@ -78,35 +72,13 @@ int dvd_pick_install(int first, wizard_screen& s) {
     install_folder = install_name;
     changed = true;
   }
-  s.title = UTL_string_sub(tr("Pick Install Destination for %1:install%."), install_name);
   s.back_screen = dvd_start;
   s.next_screen = see_eula;
-
-  const std::string change = tr("Change Destination");
-  const int w = (int)(OGL_measure_string(change) + 21);
-  if (BTN_action(290, 203, (float)w, 0, 1, change, "-")) {
-    std::string chosen = parent_dir;
-    if (GetFilePathFromUser(2, tr("Pick a folder to install Velorn 10 into."), tr("Select"), 0,
-                            parent_dir, chosen)) {
-      parent_dir = chosen;
-      if (parent_dir != "/") parent_dir += "/";
-      changed = true;
-    }
-  }
-  const std::string label = tr("Install Name:");
-  const int lw = (int)OGL_measure_string(label);
-  const int x = (int)(w / 2.0 + 300 + 10 + lw);
-  if (BTN_enterstring((float)x, 200, &install_folder, 256, "-" + label, (float)(760 - x), 0))
-    changed = true;
+  const bool usable =
+      wiz_dest_rows(&parent_dir, &install_folder, desktop_f,
+                    tr_later("Pick a folder to install Velorn 10 into."), s, &changed);
   if (changed) sizes_stale = true;
-
-  const install_dest_t d = install_dest_for(parent_dir, install_folder, desktop_f);
-  dest_dir_path = d.dest;
-  s.text = d.text;
-  if (!d.ok) {
-    s.next_screen = nullptr;
-    return 0;
-  }
+  if (!usable) return 0;
   // A change made while the destination could not be used is counted once it can.
   if (sizes_stale) {
     sizes_stale = false;

@@ -47,6 +47,15 @@ struct install_dest_t {
 install_dest_t install_dest_for(const std::string& parent, const std::string& name,
                                 const std::string& desktop);
 
+// The rows of a new copy's destination screen and what follows from them: the title, Change
+// Destination, which asks the system's folder chooser with `prompt` (English, translated here)
+// for the parent folder (kept ending in "/"), and the Install Name field for the copy's folder
+// name; then dest_dir_path and s.text from install_dest_for. `*changed` is set when either row
+// changed. False when the destination cannot be used, and Continue is disabled then.
+bool wiz_dest_rows(std::string* parent_dir, std::string* install_folder,
+                   const std::string& desktop, const char* prompt, wizard_screen& s,
+                   bool* changed);
+
 // Takes back an install that the user cancelled: when `created_by_run` (the destination did not
 // exist before this run's install made it), deletes the files the install set lists for
 // transfer below `dest`, then every folder below it that is left empty, then `dest` itself when

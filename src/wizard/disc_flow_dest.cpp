@@ -1,21 +1,25 @@
 // What the web demo's destination screen shares with the disc install's: the folder-name check,
-// the destination texts and taking back a cancelled install.
+// the destination rows and texts, and taking back a cancelled install.
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
+#include "engine/install_globals.h"
 #include "engine/install_set.h"
+#include "files/file_dialogs.h"
 #include "files/file_ops.h"
 #include "files/translate.h"
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
+#include "widgets/buttons.h"
+#include "widgets/entry.h"
+#include "widgets/font.h"
 #include "wizard/disc_flow.h"
+#include "wizard/text_format.h"
 
 namespace {
-
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
 // Folders below a tree, deepest first, gathered by nftw.
 std::vector<std::string>* g_folders = nullptr;
@@ -71,6 +75,33 @@ install_dest_t install_dest_for(const std::string& parent, const std::string& na
     d.text += UTL_string_sub(tr("\n\n(The folder %1:install name% will appear on your desktop.)"),
                              name);
   return d;
+}
+
+bool wiz_dest_rows(std::string* parent_dir, std::string* install_folder,
+                   const std::string& desktop, const char* prompt, wizard_screen& s,
+                   bool* changed) {
+  s.title = UTL_string_sub(tr("Pick Install Destination for %1:install%."), install_name);
+  const std::string change = tr("Change Destination");
+  const int w = (int)(OGL_measure_string(change) + 21);
+  if (BTN_action(290, 203, (float)w, 0, 1, change, "-")) {
+    std::string chosen = *parent_dir;
+    if (GetFilePathFromUser(2, tr(prompt), tr("Select"), 0, *parent_dir, chosen)) {
+      *parent_dir = chosen;
+      if (*parent_dir != "/") *parent_dir += "/";
+      *changed = true;
+    }
+  }
+  const std::string label = tr("Install Name:");
+  const int lw = (int)OGL_measure_string(label);
+  const int x = (int)(w / 2.0 + 300 + 10 + lw);
+  if (BTN_enterstring((float)x, 200, install_folder, 256, "-" + label, (float)(760 - x), 0))
+    *changed = true;
+
+  const install_dest_t d = install_dest_for(*parent_dir, *install_folder, desktop);
+  dest_dir_path = d.dest;
+  s.text = d.text;
+  if (!d.ok) s.next_screen = nullptr;
+  return d.ok;
 }
 
 int delete_partial_copy(const std::string& dest, bool created_by_run) {

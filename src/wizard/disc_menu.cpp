@@ -21,9 +21,9 @@
 #include "wizard/registry.h"
 #include "wizard/repair.h"
 #include "wizard/scenery.h"
+#include "wizard/text_format.h"
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 bool blank(char c) { return c == ' ' || c == '\t'; }
 bool line_end(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string tr(const char* s) { return UTL_translate_string(s); }
-
 struct flow_targets {
   const char* switch_title;
   wizard_func switch_back, switch_next;

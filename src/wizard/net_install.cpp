@@ -25,13 +25,6 @@
 #include "wizard/wizard.h"
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
-
-double wall_seconds() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  return tv.tv_sec + tv.tv_usec * 1e-6;
-}
 
 // The simulator start: tried once per visit of the finish screen; the failure stays as text.
 std::string sim_start_problem;
@@ -58,6 +51,12 @@ std::string install_summary_text(float elapsed, float downloaded, float download
                            "About %1:time% left in the install, downloading at %2:rate% with "
                            "%3:number% simultaneous servers."),
       get_time_str_one_unit(remaining / rate), rate_str(rate), int_str(servers_n));
+}
+
+double wall_seconds() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  return tv.tv_sec + tv.tv_usec * 1e-6;
 }
 
 void wiz_install_progress(float* ratio, wizard_screen& s) {

@@ -18,7 +18,6 @@
 #include "wizard/wizard.h"
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 // Files handed to the checksum workers so far in this pass.
 int ctr = 0;
 }  // namespace

@@ -1,4 +1,4 @@
-// The repair flow and the pass screen it shares with the scenery flow; see repair.h.
+// The repair flow and the screens it shares with the scenery flow; see repair.h.
 #include "wizard/repair.h"
 
 #include <cstdio>
@@ -25,9 +25,8 @@
 int num_file_install = 0;
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
-int scan_counter = 0;  // files handed to the checksum workers by this scan
+int scan_counter = 0;  // files handed to the checksum workers by the scan screen
 int repair_index = 0;  // the repair pass's next file
 
 bool kill_scan() { return checksum_directory_kill() != 0; }
@@ -113,51 +112,74 @@ int disc_pass_frame(const disc_pass_t& p, wizard_screen& s) {
   }
 }
 
-// ---------------------------------------------------------------- the repair screens
-int dvd_pick_repair(int first, wizard_screen& s) {
+// ---------------------------------------------------------------- the shared copy and scan screens
+int disc_pick_frame(const disc_pick_t& p, int first, wizard_screen& s) {
   if (first) {
     checksum_directory_kill();
-    wiz_set_steps({{"Welcome", dvd_start},
-                   {"Select Velorn", dvd_pick_repair},
-                   {"Scan For Problems", dvd_scan_repair},
-                   {"Confirm Repairs", dvd_confirm_repair},
-                   {"Repair Velorn", dvd_install_repair},
-                   {"Finish", dvd_done_repair}});
+    wiz_set_steps(p.steps);
   }
-  s.title = tr("Repair Velorn 10");
+  s.title = tr(p.title);
   s.back_screen = dvd_start;
   if (all_vsystems.size() == 1) dest_dir_path = all_vsystems[0];
   UTIL_pick_install();
-  s.next_screen = dest_dir_path.empty() ? nullptr : dvd_scan_repair;
-  const std::string pick = tr("Please pick which copy of Velorn 10 you would like to repair.");
+  s.next_screen = dest_dir_path.empty() ? nullptr : p.scan;
+  const std::string pick = tr(p.pick);
   s.text = all_vsystems.size() >= 2
                ? tr("You have more than one copy of Velorn 10 installed on this computer.  ") + pick
                : pick;
   return 0;
 }
 
-int dvd_scan_repair(int first, wizard_screen& s) {
+int disc_scan_frame(const disc_scan_t& p, int first, wizard_screen& s) {
   if (first) {
     scan_counter = 0;
-    set_install_filter(1, 0);
+    set_install_filter(p.repair, p.scenery);
   }
-  s.title = tr("Scanning Velorn for Problems");
-  s.text = UTL_string_sub(
-      tr("I am scanning %1:folder% for missing or damaged files.\n\nNote: if you have updated "
-         "this copy of Velorn from the Internet, the repair operation will remove the updates.  "
-         "Once the repair has finished, you should reapply the updates from the web."),
-      dest_dir_path);
+  s.title = tr(p.title);
+  s.text = UTL_string_sub(tr(p.text), dest_dir_path);
   s.quit_check = kill_scan;
   float progress = 0;
-  if (checksum_directory(scan_counter, 0, progress)) {
-    s.next_screen = dvd_confirm_repair;
+  if (checksum_directory(scan_counter, p.quick, progress)) {
+    s.next_screen = p.done;
     return 1;
   }
   s.progress_text = UTL_string_sub(tr("Scanning %1:number% of %2:total% files."),
                                    int_str(scan_counter), int_str((int)sim_info.size()));
   s.progress = progress;
-  s.back_screen = dvd_pick_repair;
+  s.back_screen = p.back;
   return 0;
+}
+
+// ---------------------------------------------------------------- the repair screens
+int dvd_pick_repair(int first, wizard_screen& s) {
+  static const disc_pick_t pick = {
+      {{tr_later("Welcome"), dvd_start},
+       {tr_later("Select Velorn"), dvd_pick_repair},
+       {tr_later("Scan For Problems"), dvd_scan_repair},
+       {tr_later("Confirm Repairs"), dvd_confirm_repair},
+       {tr_later("Repair Velorn"), dvd_install_repair},
+       {tr_later("Finish"), dvd_done_repair}},
+      tr_later("Repair Velorn 10"),
+      tr_later("Please pick which copy of Velorn 10 you would like to repair."),
+      dvd_scan_repair,
+  };
+  return disc_pick_frame(pick, first, s);
+}
+
+int dvd_scan_repair(int first, wizard_screen& s) {
+  static const disc_scan_t scan = {
+      1,
+      0,
+      0,
+      tr_later("Scanning Velorn for Problems"),
+      tr_later("I am scanning %1:folder% for missing or damaged files.\n\nNote: if you have "
+               "updated this copy of Velorn from the Internet, the repair operation will remove "
+               "the updates.  Once the repair has finished, you should reapply the updates from "
+               "the web."),
+      dvd_confirm_repair,
+      dvd_pick_repair,
+  };
+  return disc_scan_frame(scan, first, s);
 }
 
 int dvd_confirm_repair(int first, wizard_screen& s) {

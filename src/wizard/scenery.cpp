@@ -1,8 +1,7 @@
-// The scenery flow; see scenery.h. The copy choice and the scan follow the repair flow's
-// pattern, the pass is the shared pass screen of repair.h.
+// The scenery flow; see scenery.h. The copy choice, the scan and the pass are the screens it
+// shares with the repair flow (repair.h).
 #include "wizard/scenery.h"
 
-#include "engine/checksum.h"
 #include "engine/disc_install.h"
 #include "engine/install_globals.h"
 #include "engine/install_set.h"
@@ -10,7 +9,6 @@
 #include "engine/stg.h"
 #include "engine/stops.h"
 #include "files/translate.h"
-#include "runtime/string_sub.h"
 #include "wizard/disc_menu.h"
 #include "wizard/disc_switch.h"
 #include "wizard/map.h"
@@ -21,12 +19,8 @@
 int scenery_install_is_running = 0;
 
 namespace {
-std::string tr(const char* s) { return UTL_translate_string(s); }
 
-int scan_counter = 0;   // files handed to the checksum workers by this scan
 int scenery_index = 0;  // the scenery pass's next file
-
-bool kill_scan() { return checksum_directory_kill() != 0; }
 }  // namespace
 
 std::string scenery_done_text(int add, int remove, int errors) {
@@ -54,50 +48,35 @@ std::string scenery_done_text(int add, int remove, int errors) {
 }
 
 int dvd_pick_scenery(int first, wizard_screen& s) {
-  if (first) {
-    checksum_directory_kill();
-    wiz_set_steps({{"Welcome", dvd_start},
-                   {"Select Velorn", dvd_pick_scenery},
-                   {"Scan Existing Scenery", dvd_scan_scenery},
-                   {"Select New Scenery", dvd_edit_scenery},
-                   {"Install Scenery", dvd_install_scenery},
-                   {"Finish", dvd_done_scenery}});
-  }
-  s.title = tr("Select Velorn 10 to Add or Remove Scenery");
-  s.back_screen = dvd_start;
-  if (all_vsystems.size() == 1) dest_dir_path = all_vsystems[0];
-  UTIL_pick_install();
-  s.next_screen = dest_dir_path.empty() ? nullptr : dvd_scan_scenery;
-  const std::string pick = tr("Please pick which copy of Velorn 10 you would like to add scenery to.");
-  s.text = all_vsystems.size() >= 2
-               ? tr("You have more than one copy of Velorn 10 installed on this computer.  ") + pick
-               : pick;
-  return 0;
+  static const disc_pick_t pick = {
+      {{tr_later("Welcome"), dvd_start},
+       {tr_later("Select Velorn"), dvd_pick_scenery},
+       {tr_later("Scan Existing Scenery"), dvd_scan_scenery},
+       {tr_later("Select New Scenery"), dvd_edit_scenery},
+       {tr_later("Install Scenery"), dvd_install_scenery},
+       {tr_later("Finish"), dvd_done_scenery}},
+      tr_later("Select Velorn 10 to Add or Remove Scenery"),
+      tr_later("Please pick which copy of Velorn 10 you would like to add scenery to."),
+      dvd_scan_scenery,
+  };
+  return disc_pick_frame(pick, first, s);
 }
 
 int dvd_scan_scenery(int first, wizard_screen& s) {
-  if (first) {
-    scan_counter = 0;
-    set_install_filter(0, 1);
-  }
-  s.title = tr("Scanning Velorn 10 for Installed Scenery");
-  s.text = UTL_string_sub(
-      tr("I am scanning %1:install folder% to see what scenery you already have installed.\n\n"
-         "Note: I am only checking for the scenery already installed from your DVDs.  This scan "
-         "will not show any custom scenery downloaded from the internet."),
-      dest_dir_path);
-  s.quit_check = kill_scan;
-  float progress = 0;
-  // Tiles are many and large: an existing tile file counts as installed, unchecked.
-  if (checksum_directory(scan_counter, 1, progress)) {
-    s.next_screen = dvd_edit_scenery;
-    return 1;
-  }
-  s.progress_text = UTL_string_sub(tr("Scanning %1:number% of %2:total% files."),
-                                   int_str(scan_counter), int_str((int)sim_info.size()));
-  s.progress = progress;
-  s.back_screen = dvd_pick_scenery;
-  return 0;
+  static const disc_scan_t scan = {
+      0,
+      1,
+      // Tiles are many and large: an existing tile file counts as installed, unchecked.
+      1,
+      tr_later("Scanning Velorn 10 for Installed Scenery"),
+      tr_later("I am scanning %1:install folder% to see what scenery you already have "
+               "installed.\n\nNote: I am only checking for the scenery already installed from "
+               "your DVDs.  This scan will not show any custom scenery downloaded from the "
+               "internet."),
+      dvd_edit_scenery,
+      dvd_pick_scenery,
+  };
+  return disc_scan_frame(scan, first, s);
 }
 
 int dvd_edit_scenery(int first, wizard_screen& s) {

@@ -1,4 +1,4 @@
-// Sizes, rates and times as the wizard shows them, and the disk-space panel.
+// Sizes, rates and times as the wizard shows them, the disk-space panel, and the screens' `tr`.
 //
 // Sizes are kilobytes of 1,000 bytes held in floats, rates kilobytes per second, times seconds.
 // Every text goes through the translation table. Main thread (the translation table).
@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "files/translate.h"
+
+// The text in the interface language: the screens' shorthand for UTL_translate_string.
+inline std::string tr(const char* s) { return UTL_translate_string(s); }
 
 // "%.1f GB" of kb / 1048576 above 1024000 kb, "%.0f MB" of kb / 1024 above 1024 kb, else
 // "%.0f KB".

@@ -114,6 +114,9 @@ bool wiz_directory_fetch_step(wizard_screen& s, const char* contacting, const ch
 // installed, and the caption of what the download loop does with the current file.
 void wiz_install_progress(float* ratio, wizard_screen& s);
 
+// Seconds of the wall clock, for the install screens' time budget of work per frame.
+double wall_seconds();
+
 // The first paragraph of the Install Updates screen: time left, rate and number of servers;
 // before any data arrived (a rate of 0) a waiting text without a time.
 std::string install_summary_text(float elapsed, float downloaded_kb, float download_kb, int servers_n);

@@ -116,6 +116,36 @@ TEST_F(FocusTest, AlertWindowAndFullQueues) {
   EXPECT_EQ(q.count, 64);
 }
 
+// Two widgets of one kind share its queues: each takes only its own keys, in the order they
+// came, and the queue starts again only on a pass that finds every slot free.
+TEST_F(FocusTest, EachWidgetTakesItsOwnKeysInOrder) {
+  three();
+  for (const auto& k : {std::make_pair(1, 'a'), std::make_pair(2, 'b'), std::make_pair(1, 'c')}) {
+    focus_id = k.first;
+    ASSERT_EQ(BTN_dispatch_to_focus(k.second, k.second - 32, down), 1);
+  }
+  ASSERT_EQ(q.count, 3);
+  std::string taken;
+  auto take = [&taken](int ch, int vkey, int flags) {
+    taken += char(ch);
+    EXPECT_EQ(vkey, ch - 32);
+    EXPECT_EQ(flags, down);
+  };
+  BTN_take_keys(1, q.chars, q.vkeys, q.mods, q.ids, &q.count, 64, take);
+  EXPECT_EQ(taken, "ac");
+  EXPECT_EQ(q.count, 3);  // widget 2's key still waits
+  taken.clear();
+  BTN_take_keys(2, q.chars, q.vkeys, q.mods, q.ids, &q.count, 64, take);
+  EXPECT_EQ(taken, "b");
+  EXPECT_EQ(q.count, 3);  // its slot was in use when this pass began
+  BTN_take_keys(2, q.chars, q.vkeys, q.mods, q.ids, &q.count, 64, take);
+  EXPECT_EQ(taken, "b");
+  EXPECT_EQ(q.count, 0);
+  focus_id = 3;
+  ASSERT_EQ(BTN_dispatch_to_focus('d', 'd' - 32, down), 1);
+  EXPECT_EQ(q.chars[0], 'd');  // the next key goes to the first slot again
+}
+
 TEST_F(FocusTest, RegisteringAndTheSmallHelpers) {
   BTN_begin_focus_ring();
   EXPECT_EQ(BTN_no_focus_yet(), 1);
