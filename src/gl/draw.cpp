@@ -6,9 +6,11 @@
 //
 // Performance rule: one immediate-mode begin/end per primitive, no allocation; the state setter
 // skips what did not change. The driver merges a run of primitives in one state into one draw,
-// and any state change ends the run: the flat state stays blended for outlines and lines so that
-// runs of them are not cut, and only opaque fills, whose area is where the time goes, drop
-// blending.
+// and any state change ends the run (and costs a software renderer again when it shades the
+// frame). An opaque colour blended with (source alpha, one minus source alpha) gives the source
+// itself, so blending is switched off only where that pays: opaque fills and lines, whose
+// pixels are where the time goes, drop it; an opaque outline keeps whichever blending it finds,
+// so it never costs a change.
 #include "gl/draw.h"
 
 #include <GL/gl.h>
@@ -21,17 +23,19 @@
 #include "textures/tman.h"
 
 namespace {
-// The state of every untextured primitive: fog off, no texture units, lighting off, blending,
-// depth test and writes off.
-inline void flat_state() { OGL_setstate(1, 0, 1, 1, 1, 1); }
+bool opaque(float alpha) { return double(alpha) > 0.99; }
 
-// The state of a filled area. An opaque colour (alpha above 0.99 goes as 1) blended with
-// (source alpha, one minus source alpha) gives the source itself, so an opaque fill is drawn
-// without blending: the same pixels for much less work in a software renderer, which then also
-// drops whatever the fill covers whole. Outlines and lines keep the flat state: they are thin,
-// and switching blending between them would cost more than it saves.
-inline void fill_state(float alpha) {
-  OGL_setstate(1, 0, 1, double(alpha) > 0.99 ? 0 : 1, 1, 1);
+// The state of every untextured primitive: fog off, no texture units, lighting off, blending,
+// depth test and writes off. A filled area or a line goes without blending when its colour is
+// opaque (alpha above 0.99 goes as 1). A software renderer then skips reading what is beneath
+// and also drops whatever an opaque fill covers whole.
+inline void fill_state(float alpha) { OGL_setstate(1, 0, 1, opaque(alpha) ? 0 : 1, 1, 1); }
+
+// An outline goes in the same state, except that an opaque one is drawn with blending left as
+// it is. Outlines come between fills of both kinds (a frame round a translucent field), so
+// switching for them would cut the runs and cost more than it saves.
+inline void outline_state(float alpha) {
+  OGL_setstate(1, 0, 1, opaque(alpha) && !OGL_setstate_blending() ? 0 : 1, 1, 1);
 }
 
 // Binds a texture reference on unit 0 for a textured quad.
@@ -54,7 +58,7 @@ void OGL_fillrect(int col, float alpha, float x, float y, float w, float h) {
 
 void OGL_framerect(int col, float alpha, float x, float y, float w, float h) {
   const float ox = wins.org_x, oy = wins.org_y;
-  flat_state();
+  outline_state(alpha);
   colr.gl_slot_color(col, alpha);
   x = float(double(x) + double(ox) + 0.5);
   y = float(double(y) + double(oy) + 0.5);
@@ -68,7 +72,7 @@ void OGL_framerect(int col, float alpha, float x, float y, float w, float h) {
 
 void OGL_line(int col, float alpha, float x1, float y1, float x2, float y2) {
   const float ox = wins.org_x + 0.5f, oy = wins.org_y + 0.5f;
-  flat_state();
+  fill_state(alpha);
   colr.gl_slot_color(col, alpha);
   glBegin(GL_LINES);
   glVertex2f(x1 + ox, y1 + oy);
@@ -79,7 +83,7 @@ void OGL_line(int col, float alpha, float x1, float y1, float x2, float y2) {
 void OGL_filltri(int col, float alpha, float x1, float y1, float x2, float y2, float x3,
                  float y3) {
   const float ox = wins.org_x + 0.5f, oy = wins.org_y + 0.5f;
-  flat_state();
+  fill_state(alpha);
   colr.gl_slot_color(col, alpha);
   glBegin(GL_TRIANGLES);
   glVertex2f(x1 + ox, y1 + oy);
@@ -141,7 +145,7 @@ void OGL_2dquad_d(int tex, int col, float alpha, float x, float y, float s, floa
 
 void OGL_framecircle(int col, float alpha, float cx, float cy, float r) {
   const float ox = wins.org_x + 0.5f, oy = wins.org_y + 0.5f;
-  flat_state();
+  outline_state(alpha);
   colr.gl_slot_color(col, alpha);
   glBegin(GL_LINE_STRIP);
   for (int deg = 0; deg <= 360; deg += 5)
@@ -151,7 +155,7 @@ void OGL_framecircle(int col, float alpha, float cx, float cy, float r) {
 
 void OGL_arc(int col, float cx, float cy, float r1, float r2, float deg0, float deg1) {
   const float ox = wins.org_x, oy = wins.org_y;
-  flat_state();
+  fill_state(1.0f);
   colr.gl_slot_color(col, 1.0f);
   glBegin(GL_QUAD_STRIP);
   for (float a = deg0; a <= deg1; a += 1.0f) {

@@ -69,6 +69,11 @@ int OGL_setstate_alpha(ogl_al_mode alpha) {
   return want_t;
 }
 
+int OGL_setstate_blending() {
+  read_alpha();
+  return o_alB;
+}
+
 void OGL_setstate_depth(ogl_deR_mode depth_read, ogl_deW_mode depth_write) {
   if (o_deR < 0) o_deR = ogl_gl.IsEnabled(GL_DEPTH_TEST) ? 0 : 1;
   if (depth_read != o_deR) (depth_read ? ogl_gl.Disable : ogl_gl.Enable)(GL_DEPTH_TEST);

@@ -68,6 +68,8 @@ void OGL_setstate(ogl_fog_mode fog, int units, ogl_lit_mode lit, ogl_al_mode alp
                   ogl_deR_mode depth_read, ogl_deW_mode depth_write);
 // Blending and alpha test alone; 1 when the alpha test is now on (modes 2 and 3).
 int OGL_setstate_alpha(ogl_al_mode alpha);
+// 1 when the setters last left blending on (read from GL the first time).
+int OGL_setstate_blending();
 // Depth test and depth writes alone.
 void OGL_setstate_depth(ogl_deR_mode depth_read, ogl_deW_mode depth_write);
 // Forgets every cached state, so that the next setter call reads GL again: for a context that

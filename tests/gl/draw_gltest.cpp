@@ -259,3 +259,84 @@ TEST_F(Drawing, SwapLeavesTheTintOfWhite) {
   colr.fade = 0;
   colr.green_mode = 0;
 }
+
+// Opaque lines, outlines, triangles and arcs may be drawn with blending on or off: over a
+// background of many colours, at whole and fractional positions, in every direction and in a
+// view with an origin, both ways give the same bytes. Each primitive is drawn once in the state
+// the drawing code picks and once with blending forced on beneath the state cache.
+TEST_F(Drawing, OpaqueThinPrimitivesGiveTheBlendedPixels) {
+  const struct {
+    const char* what;
+    float a, b, c, d;
+  } cases[] = {
+      {"line", 10, 10, 790, 20},       {"line", 790.25f, 20.5f, 10, 10},
+      {"line", 3, 500, 3, 80},         {"line", 100.5f, 100.5f, 300.5f, 100.5f},
+      {"line", 0.3f, 0.7f, 599.6f, 599.1f}, {"line", 400, 300, 401, 420.75f},
+      {"line", 50, 50, 50, 50},        {"line", -20, 30, 900, 31},
+      {"frame", 10, 20, 30, 40},       {"frame", 0.5f, 0.25f, 799, 599},
+      {"frame", 200.7f, 150.2f, 1, 1}, {"frame", 300, 300, -40, 25},
+      {"tri", 10.5f, 10, 200, 400.25f}, {"circle", 400, 300, 120.5f, 0},
+      {"circle", 12.25f, 580, 40, 0},  {"arc", 400, 300, 50, 90},
+      {"fillcircle", 600.5f, 200.25f, 60, 0},
+  };
+  colr.col_assign(100, 0.8f, 0.4f, 0.2f);
+  colr.col_assign(101, 0.5f / 255 + 0.5f, 0.25f, 1);
+  for (int view : {0, 994}) {
+    for (const auto& c : cases) {
+      for (int col : {100, 101}) {
+        std::vector<unsigned char> got[2];
+        for (int forced = 0; forced < 2; ++forced) {
+          wins.start_win(view);
+          // A background of stripes in many colours, so that what lies beneath shows if mixed in.
+          colr.col_assign(43, 0.1f, 0.2f, 0.3f);
+          OGL_plot_back_col();
+          for (int k = 0; k < 40; ++k) {
+            colr.col_assign(102, k / 40.0f, 1 - k / 40.0f, (k % 7) / 7.0f);
+            OGL_fillrect(102, 1, -wins.org_x + 20 * k, -wins.org_y, 20, 600);
+          }
+          OGL_setstate(1, 0, 1, 0, 1, 1);
+          if (forced) glEnable(GL_BLEND);  // behind the cache: nothing switches it off
+          const std::string what = c.what;
+          if (what == "line") OGL_line(col, 1, c.a, c.b, c.c, c.d);
+          if (what == "frame") OGL_framerect(col, 1, c.a, c.b, c.c, c.d);
+          if (what == "tri") OGL_filltri(col, 1, c.a, c.b, c.a, c.d, c.c, c.d);
+          if (what == "circle") OGL_framecircle(col, 1, c.a, c.b, c.c);
+          if (what == "arc") OGL_arc(col, c.a, c.b, c.c, c.c + 20, 10, 10 + c.d);
+          if (what == "fillcircle") OGL_fillcircle(col, 1, c.a, c.b, c.c);
+          got[forced] = pixels();
+          glDisable(GL_BLEND);
+          OGL_setstate_forget();
+        }
+        ASSERT_TRUE(got[0] == got[1]) << c.what << " " << c.a << " " << c.b << " " << c.c << " "
+                                      << c.d << " colour " << col << " view " << view;
+      }
+    }
+  }
+}
+
+// Which blending each primitive leaves: opaque fills and lines switch it off, translucent ones
+// on, and an opaque outline keeps what it finds.
+TEST_F(Drawing, OnlyAreasAndLinesSwitchBlendingForAnOpaqueColour) {
+  wins.start_win(0);
+  colr.col_assign(100, 1, 1, 1);
+  const struct {
+    float first_alpha;
+    const char* then;
+    bool blending;
+  } cases[] = {
+      {1, "line", false},   {0.5f, "line", false},    {1, "frame", false},
+      {0.5f, "frame", true}, {1, "frame 0.5", true},   {1, "circle", false},
+      {0.5f, "circle", true}, {0.5f, "tri", false},    {0.5f, "line 0.5", true},
+  };
+  for (const auto& c : cases) {
+    OGL_fillrect(100, c.first_alpha, 0, 0, 10, 10);
+    const std::string then = c.then;
+    if (then == "line") OGL_line(100, 1, 0, 0, 10, 10);
+    if (then == "line 0.5") OGL_line(100, 0.5f, 0, 0, 10, 10);
+    if (then == "frame") OGL_framerect(100, 1, 0, 0, 10, 10);
+    if (then == "frame 0.5") OGL_framerect(100, 0.5f, 0, 0, 10, 10);
+    if (then == "circle") OGL_framecircle(100, 1, 20, 20, 5);
+    if (then == "tri") OGL_filltri(100, 1, 0, 0, 0, 10, 10, 10);
+    EXPECT_EQ(bool(glIsEnabled(GL_BLEND)), c.blending) << c.first_alpha << " then " << c.then;
+  }
+}
