@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/maker_master.h"
+#include "support/sample_master.h"
 #include "support/test_servers.h"
 #include "support/ui_driver.h"
 
@@ -90,8 +91,7 @@ class Rig {
   // file the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
   bool publish(const std::vector<std::string>& mirrors, const std::string& conf = "",
                int size_mb = 2) {
-    const std::string sm = std::string("bash ") + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
-    if (run_command(sm + " " + q(master) + " v1 " + std::to_string(size_mb)) != 0) return false;
+    if (!write_sample_master_v1(master, size_mb)) return false;
     std::string err;
     if (run_make_install_set({"--release=100300", master + "/", "-", dir + "/v1"}, &err) != 0) {
       ADD_FAILURE() << err;
@@ -99,7 +99,7 @@ class Rig {
     }
     if (!copy_for_linux(master, copy)) return false;
     write_text_file(copy + "Resources/settings.txt", "volume 11\n# my own settings\n");
-    if (run_command(sm + " " + q(master) + " v2") != 0) return false;
+    if (!change_sample_master_to_v2(master)) return false;
     if (run_make_install_set({master + "/", dir + "/v1/" + kSet + "/directory.txt.zip", dir + "/v2"},
                              &err) != 0) {
       ADD_FAILURE() << err;
