@@ -437,39 +437,62 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
   wins.start_win(998);
   const float open_x = wins.org_x, open_y = wins.org_y;
   wins.start_win(0);
-  const auto in_open = [&](float x, float y) {
-    return "xdotool mousemove " + std::to_string(window_left + int(open_x + x)) + " " +
-           std::to_string(window_top + int(wins.y_res_now - (open_y + y)));
-  };
-  const std::string running = make_temp_dir("key-picker") + "/running";
+  const int win_h = wins.y_res_now;
+  const int picker_x = int(wins.org_x) + 573, picker_y = win_h - (int(wins.org_y) + 733);
+  const int list_x = int(open_x) + 150, list_y = win_h - (int(open_y) + 180);
+  // The third row's label: the Left key, as the editor writes it.
+  const key_binding& left_row = ::keys.bindings[2];
+  const std::string mods = ::keys.flag_to_str(left_row.flags);
+  const std::string row = (mods == "<none>" ? std::string() : mods + " ") +
+                          ::keys.vkey_to_str(left_row.vkey);
 
-  bool picked = false, general_before = false;
-  for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
-    // Select the binding (a click on a selected row would clear it again).
-    if (!picker_drawn) {
-      widget_script(click_at(78, 649));
-      run_until([] { return picker_drawn; }, 5);
-      run_until([] { return false; }, 1.0);
-      if (!picker_drawn) continue;
-    }
-    // The browser starts in the binding's group, sim/general/. Delete climbs to sim/; a click
-    // gives the list the keys, "op" finds the operation group, Return enters it, "scr" finds
-    // the screenshot command (after the search's one-second pause) and Open picks it. The
-    // browser is modal: this frame loop waits inside it until it returns, so an Escape ends it
-    // should any of the input be lost.
-    general_before = group_chosen[2];
-    std::ofstream(running) << "1";
-    widget_script(click_at(573, 733) + " && sleep 1.5 && " + keys("Delete") + " && " +
-                  in_open(150, 180) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && " +
-                  keys("o p") + " && " + keys("Return") + " && sleep 1.5 && " + keys("s c r") +
-                  " && sleep 0.5 && import -window " + window + " '" + screens_dir() +
-                  "/x11_key_picker_browser.png' && " + in_open(280, 18) +
-                  " && sleep 0.2 && xdotool click 1");
-    widget_script("sleep 20 && [ -e '" + running + "' ] && " + keys("Escape"));
-    run_until([&] { return ::keys.bindings[2].cmnd_id == screenshot; }, 25);
-    std::remove(running.c_str());
-    picked = ::keys.bindings[2].cmnd_id == screenshot;
+  // Select the binding; the picker's folder button (which has no label: it is a picture) opens
+  // the browser in the binding's group, sim/general/. Delete climbs to sim/; a click gives the
+  // list the keys, "op" finds the operation group, Return enters it, "scr" finds the screenshot
+  // command and Open picks it. The browser is modal: this frame loop waits inside it until it
+  // returns.
+  WidgetDriver d(window);
+  const auto typed = [](UiDriver& ui, const std::string& names, long count) {
+    const long before = ui.state().keys;
+    run_command("xdotool key --window " + window + " " + names);
+    return ui.wait_for([&](const UiState& s) { return s.keys >= before + count; });
+  };
+  bool general_before = false;  // written by the driver, read after it ended
+  d.start([&](UiDriver& ui) {
+    if (!ui.click(row)) return false;
+    // The selected binding's group is the chosen one among the group radios.
+    for (const UiControl& c : ui.state().controls)
+      if (c.kind == "radio" && c.label.rfind("general", 0) == 0) general_before = c.value == 1;
+    // Each press below must stand alone: paired with the one before it, the press on the list
+    // would be a double click that enters the middle row's group (or picks its command) and the
+    // typed keys would then miss.
+    const double pair_time = PLAT_double_click_seconds();
+    ui.let_press_expire(pair_time);
+    const long presses = ui.state().presses;
+    ui.press(picker_x, picker_y);
+    if (!ui.wait_view(998)) return false;
+    if (!typed(ui, "Delete", 1)) return false;
+    // A row of the list (no label) takes the keys.
+    ui.let_press_expire(pair_time);
+    ui.press(list_x, list_y);
+    if (!ui.wait_for([&](const UiState& s) { return s.presses >= presses + 2; })) return false;
+    if (!typed(ui, "o p", 2) || !typed(ui, "Return", 1)) return false;
+    // The type-ahead search starts anew after a pause of a second without keys: its own timing,
+    // which the next search needs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!typed(ui, "s c r", 3)) return false;
+    run_command("import -window " + window + " '" + screens_dir() + "/x11_key_picker_browser.png'");
+    return ui.click("Open");
+  });
+  run_until([&] { return d.done(); }, 120);
+  if (!d.done()) {
+    // Lost input leaves the modal browser open: Escape ends it, so that the test can report.
+    run_command("xdotool key --window " + window + " Escape");
+    run_until([&] { return d.done(); }, 60);
   }
+  EXPECT_TRUE(d.finish()) << d.error();
+  run_until([] { return false; }, 0.5);
+  const bool picked = ::keys.bindings[2].cmnd_id == screenshot;
   EXPECT_TRUE(picked) << "command " << ::keys.bindings[2].cmnd_id;
   EXPECT_EQ(wins.win_now, 0);
   // The editor shows the binding's new command and its group.
@@ -483,7 +506,6 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
   EXPECT_TRUE(group_chosen[1]);
   EXPECT_FALSE(group_chosen[2]);
   APP_update_hook = nullptr;
-  run_command("rm -rf '" + running.substr(0, running.rfind('/')) + "'");
 }
 
 // ---------------------------------------------------------------- the parents
