@@ -20,6 +20,7 @@
 #include "shell/wins.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/ui_driver.h"
 
 namespace {
 
@@ -48,11 +49,14 @@ class RealProgram : public ::testing::Test {
   }
   // Starts the program; its exit status goes to status.txt when it ends.
   void start(const std::string& args) {
-    ASSERT_EQ(run_command("('" + exe_ + "' " + args + " >'" + (dir_ / "out.txt") + "' 2>&1; echo $? >'" +
+    ASSERT_EQ(run_command("(VELORN_UI_REPORT='" + report() + "' '" + exe_ + "' " + args + " >'" +
+                          (dir_ / "out.txt") + "' 2>&1; echo $? >'" +
                           (dir_ / "status.txt") + "') </dev/null >/dev/null 2>&1 & echo $! >'" + (dir_ / "pid.txt") + "'"),
               0);
     pid_ = trim(read_text_file(dir_ / "pid.txt"));
   }
+  // The interface report the program writes after each frame it put on the screen.
+  std::string report() { return dir_ / "ui.txt"; }
   // Waits up to 60 s for the program to end; its exit status, or -1.
   int wait_end() {
     for (int i = 0; i < 600; ++i) {
@@ -83,7 +87,9 @@ TEST_F(RealProgram, StartsWritesItsHeaderAndEndsCleanlyWhenItsWindowIsClosed) {
   start("--lang=en");
   const std::string win = window_id();
   ASSERT_FALSE(win.empty()) << read_text_file(dir_ / "out.txt");
-  usleep(500000);  // a few passes of the loop
+  // The report is written once a frame is on the screen.
+  UiDriver ui(report(), win);
+  ASSERT_TRUE(ui.wait_for([](const UiState&) { return true; })) << ui.error;
   run_command("import -window root '" + (dir_ / "started.png") + "'");
   keep_picture(dir_ / "started.png", "started.png");
   // The window manager's close: the program's Quit.

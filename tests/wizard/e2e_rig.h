@@ -256,15 +256,6 @@ class Rig {
     ADD_FAILURE() << "the press at " << x << "," << y << " was not taken; " << ui.error;
     return false;
   }
-  // A click at (x, y) of a sub-window of size vw x vh, which the shell centres in the window.
-  bool click_in_view(float vw, float vh, float x, float y) {
-    read_geometry();
-    auto centre = [](float window, float view) {
-      float o = std::trunc(std::round((window - view) / 2));
-      return o < 0 ? 0.0f : o;
-    };
-    return click(centre((float)win_w, vw) + x, centre((float)win_h, vh) + y);
-  }
   // The program's text for `english` in the language it was started in, from the translation
   // file its application folder holds (the texts of the drawn questions are translated).
   std::string tr(const std::string& english) const {

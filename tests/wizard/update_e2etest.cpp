@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include <signal.h>
@@ -348,7 +349,18 @@ TEST(WebUpdateE2E, TerminationSignalMidInstallStopsAndTheNextRunFinishes) {
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}, {"TMPDIR=" + tmp}));
   walk_to_the_install(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // In the middle of the install: a download has begun to arrive (the program's download file
+  // in the copy holds bytes).
+  const auto downloading = [&] {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(r.copy, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().filename() == "0.zip" && it->file_size(ec) > 0 && !ec) return true;
+    return false;
+  };
+  for (int i = 0; i < 600 && !downloading() && !r.exited(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(downloading()) << read_text_file(r.log);
   ASSERT_FALSE(r.exited());
   r.shot("en-install-before-signal");
   expect_prompt_clean_stop(r, SIGTERM);
