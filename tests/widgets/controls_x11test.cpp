@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -64,11 +65,6 @@ std::string move_to(float x, float y) {
   const int py = window_top + int(wins.y_res_now - (wins.org_y + y));
   return "xdotool mousemove " + std::to_string(px) + " " + std::to_string(py);
 }
-// A press and a release with a pause between them, so that they arrive in separate passes.
-std::string press_at(float x, float y) {
-  return move_to(x, y) +
-         " && sleep 0.2 && xdotool mousedown 1 && sleep 0.4 && xdotool mouseup 1 && sleep 0.3";
-}
 // A mouse click at view point (x, y) of the current view, or two in quick succession.
 std::string click_at(float x, float y, int clicks = 1) {
   return move_to(x, y) + " && sleep 0.2 && xdotool click --repeat " + std::to_string(clicks) +
@@ -115,45 +111,75 @@ void controls_update() {
   }
 }
 
+// Sends X input now: its events wait in the window's queue for the next passes.
+void send(const std::string& commands) { run_command(commands); }
+// Passes until the shell has taken the pointer at view point (x, y).
+bool pointer_at(float x, float y) {
+  return run_until([&] { return std::fabs(mnw.mouse_x - x) < 1.5f && std::fabs(mnw.mouse_y - y) < 1.5f; });
+}
+// Passes until the double-click time since the last press has run out, so that the next press
+// stands alone (the shell pairs any two presses that come close enough in time).
+void let_last_press_expire() {
+  const float quiet_from = mnw.press_time + PLAT_double_click_seconds() + 0.1f;
+  run_until([&] { return xtim.real_time > quiet_from; });
+}
+
 TEST(ControlsChild, DragScrollAndTypeAhead) {
   if (!is_child()) GTEST_SKIP() << "runs as a child only";
   start_window();
   APP_update_hook = controls_update;
-  run_until([] { return false; }, 0.5);  // the window settles
+  // Key presses the shell took, from the interface report.
+  WidgetDriver report(window);
+  const auto keys_taken = [&] { return report.ui().state().keys; };
+  ASSERT_TRUE(run_until([&] { return report.ui().state().valid; }, 30));
 
-  // Drag the knob (value 0: at the top, y 590) down past the bottom end of its run.
-  widget_script(move_to(450, 590) + " && sleep 0.2 && xdotool mousedown 1 && sleep 0.2 && " +
-                move_to(452, 480) + " && sleep 0.2 && " + move_to(455, 400) +
-                " && sleep 0.2 && " + move_to(470, 280) + " && sleep 0.3 && xdotool mouseup 1");
+  // Drag the knob (value 0: at the top, y 590) down past the bottom end of its run; each step
+  // is sent once the shell has taken the one before.
+  send(move_to(450, 590));
+  ASSERT_TRUE(pointer_at(450, 590));
+  send("xdotool mousedown 1");
   EXPECT_TRUE(run_until([] { return slider_grab == 1; }));
+  for (const auto& p : {std::pair<float, float>{452, 480}, {455, 400}, {470, 280}}) {
+    send(move_to(p.first, p.second));
+    EXPECT_TRUE(pointer_at(p.first, p.second));
+  }
+  send("xdotool mouseup 1");
   EXPECT_TRUE(run_until([] { return slider_value == 100 && slider_grab == 0; }))
       << "value " << slider_value;
 
-  // Three wheel steps toward the user over the list show later items.
-  widget_script(move_to(150, 450) + " && sleep 0.2 && xdotool click --repeat 3 --delay 120 5");
-  EXPECT_TRUE(run_until([] { return list_centre == 13; })) << "centre " << list_centre;
+  // Three wheel steps toward the user over the list show later items, one row each.
+  send(move_to(150, 450));
+  ASSERT_TRUE(pointer_at(150, 450));
+  for (int step = 1; step <= 3; ++step) {
+    send("xdotool click 5");
+    EXPECT_TRUE(run_until([&] { return list_centre == 10 + step; })) << "centre " << list_centre;
+  }
 
   // A click on the middle row selects it and focuses the list; typing searches the names.
-  // A busy display may lose a burst of synthetic input: the click and the keys are then sent
-  // again (a second later, so that the search starts anew), at most three times.
-  bool found = false;
-  for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-    widget_script(press_at(150, 450) + " && " + keys("k i"));
-    found = run_until([] { return list_selection == 17; }, 8);
-  }
-  EXPECT_TRUE(found) << "selection " << list_selection;
-  // "k" alone may already select the row: let the script's last key land before the next keys.
-  run_until([] { return false; }, 0.8);
+  let_last_press_expire();
+  send("xdotool mousedown 1");
+  ASSERT_TRUE(run_until([] { return mnw.button_held == 1; }));
+  send("xdotool mouseup 1");
+  ASSERT_TRUE(run_until([] { return mnw.button_held == 0; }));
+  const long keys_before = keys_taken();
+  send("xdotool key --window " + window + " k i");
+  EXPECT_TRUE(run_until([&] { return keys_taken() >= keys_before + 2 && list_selection == 17; }))
+      << "selection " << list_selection;
   EXPECT_EQ(planes[size_t(list_selection)], "King Air");
   // Down moves on from the found row.
-  widget_script(keys("Down Down"));
+  send("xdotool key --window " + window + " Down Down");
   EXPECT_TRUE(run_until([] { return list_selection == 19; })) << "selection " << list_selection;
-  run_until([] { return false; }, 1.0);
-  // A double click reports itself once, on the row it hit: two rows below the middle one.
+  // A double click reports itself once, on the row it hit: two rows below the middle one. Its
+  // two presses come 120 ms apart: within the shell's double-click time, which is under test.
   ASSERT_EQ(list_double_clicks, 0);
-  widget_script(click_at(150, 430, 2));
+  let_last_press_expire();
+  send(move_to(150, 430));
+  ASSERT_TRUE(pointer_at(150, 430));
+  send("xdotool click --repeat 2 --delay 120 1");
   EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 60));
-  run_until([] { return false; }, 1.0);
+  // The second release taken, and a few passes more: no second report.
+  EXPECT_TRUE(run_until([] { return mnw.button_held == 0; }));
+  for (int i = 0; i < 10; ++i) RUVIDI_event_proc();
   EXPECT_EQ(list_double_clicks, 1);
   EXPECT_EQ(list_selection, list_centre + 2);
   shot = screens_dir() + "/x11_controls.png";
