@@ -95,11 +95,22 @@ set +m
 status=0
 # The software renderer draws each frame on one thread: its helper threads would only spin
 # beside the other tests. The tests that drive a window with real input count as two
-# (CMakeLists.txt). At twice the cores' count the tests that publish the sample master with
-# scripts/sample_master.sh did not finish on a loaded machine, so the run stays at the cores'.
+# (CMakeLists.txt).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
-# shellcheck disable=SC2086
-ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" ${CTEST_ARGS:-} || status=$?
+# The window and end-to-end tests (labels x11, e2e) spend most of their time waiting: on nginx
+# and tinyproxy, on their X server, on the program's own clocks and rate limits. They run at
+# twice the cores' count: their clicks wait for the state the report shows rather than for a
+# time, so a loaded machine makes them slower, not wrong. The others (unit, gl, net) mostly
+# compute and stay at the cores' count, after the window tests, which start first because they
+# take longest. A run narrowed by CTEST_ARGS is one ctest at the cores' count.
+if [ -n "${CTEST_ARGS:-}" ]; then
+  # shellcheck disable=SC2086
+  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" $CTEST_ARGS || status=$?
+else
+  ctest --test-dir "$BUILD" --output-on-failure -j"$((JOBS * 2))" -L '^(x11|e2e)$' || status=$?
+  step_done window-tests
+  ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" -LE '^(x11|e2e)$' || status=$?
+fi
 step_done tests
 
 san_compiled=1

@@ -51,29 +51,34 @@ TEST(ScreenshotChild, PngMatchesWhatTheServerShows) {
   OGL_line(105, 1, 0, 599, 799, 0);
   OGL_screenshot(1);
   OGL_sbuff();
-  usleep(300 * 1000);
 
   int wx = 0, wy = 0, ww = 0, wh = 0;
   PLAT_window_get_content(cons.win[0], &wx, &wy, &ww, &wh);
   ASSERT_EQ(ww, 800);
   ASSERT_EQ(wh, 600);
-  ASSERT_EQ(run_command("import -window root root.png"), 0);
-
   unsigned char *shot = nullptr, *root = nullptr;
   TEX_image_desc sd, rd;
   ASSERT_TRUE(load_rgb("V-System_1.png", shot, sd));
-  ASSERT_TRUE(load_rgb("root.png", root, rd));
   ASSERT_EQ(sd.width, 800);
   ASSERT_EQ(sd.height, 600);
-  ASSERT_EQ(rd.width, 1024);
-  int differing = 0;
-  for (int r = 0; r < 600; ++r) {
-    // Row r from the window's bottom is screen row wy + 599 - r from the top.
-    const int root_row = rd.height - 1 - (wy + 599 - r);
-    for (int x = 0; x < 800; ++x) {
-      const unsigned char* a = shot + (size_t(r) * 800 + x) * 3;
-      const unsigned char* b = root + (size_t(root_row) * rd.width + wx + x) * 3;
-      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
+  // The swapped frame reaches the X server on its own time: the screen is taken again until it
+  // shows the frame, and the last one taken is the one judged.
+  int differing = -1;
+  for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+    std::free(root);
+    root = nullptr;
+    ASSERT_EQ(run_command("import -window root root.png"), 0);
+    ASSERT_TRUE(load_rgb("root.png", root, rd));
+    ASSERT_EQ(rd.width, 1024);
+    differing = 0;
+    for (int r = 0; r < 600; ++r) {
+      // Row r from the window's bottom is screen row wy + 599 - r from the top.
+      const int root_row = rd.height - 1 - (wy + 599 - r);
+      for (int x = 0; x < 800; ++x) {
+        const unsigned char* a = shot + (size_t(r) * 800 + x) * 3;
+        const unsigned char* b = root + (size_t(root_row) * rd.width + wx + x) * 3;
+        if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) ++differing;
+      }
     }
   }
   EXPECT_EQ(differing, 0);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "files/xmap.h"
 #include "gl/draw.h"
 #include "gl/gl_fixture.h"
 #include "gl/ogl_ext.h"
@@ -114,12 +115,24 @@ TEST(RealWindowChild, OpensFramedLogsAndDraws) {
   desc.height = 600;
   ASSERT_TRUE(TEX_save_png(build_file("gl_window_frame.png"), desc, p.data()));
   OGL_sbuff();
-  // What reached the screen, as the X server has it.
-  usleep(200 * 1000);
+  // What reached the screen, as the X server has it. The swapped frame gets there on the
+  // server's own time: the screen is taken again until the window's bottom left pixel shows the
+  // frame's.
   const std::string shot = build_file("gl_window_x11.png");
-  ::unlink(shot.c_str());
-  EXPECT_EQ(run_command("import -window root '" + shot + "'"), 0);
-  EXPECT_EQ(access(shot.c_str(), R_OK), 0);
+  bool shown = false;
+  for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+    ::unlink(shot.c_str());
+    ASSERT_EQ(run_command("import -window root '" + shot + "'"), 0);
+    xmap_class map(shot);
+    unsigned char* root = nullptr;
+    TEX_image_desc rd;
+    ASSERT_EQ(TEX_load_png(shot, map, root, GL_RGB, 0, 0, 0, 0, rd, nullptr), 1);
+    // Rows load bottom first: screen row y + 599 from the top is row height - 1 - (y + 599).
+    const unsigned char* px = root + (size_t(rd.height - 1 - (y + 599)) * rd.width + x) * 3;
+    shown = px[0] == corner[0] && px[1] == corner[1] && px[2] == corner[2];
+    std::free(root);
+  }
+  EXPECT_TRUE(shown) << "the screen never showed the frame";
 }
 
 TEST(RealWindowChild, ModeSwitchOnTheFullSizeScreen) {

@@ -20,6 +20,8 @@
 #include "shell/wins.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/ui_driver.h"
+#include "widgets/ui_report.h"
 
 namespace {
 
@@ -48,11 +50,14 @@ class RealProgram : public ::testing::Test {
   }
   // Starts the program; its exit status goes to status.txt when it ends.
   void start(const std::string& args) {
-    ASSERT_EQ(run_command("('" + exe_ + "' " + args + " >'" + (dir_ / "out.txt") + "' 2>&1; echo $? >'" +
+    ASSERT_EQ(run_command("(VELORN_UI_REPORT='" + report() + "' '" + exe_ + "' " + args + " >'" +
+                          (dir_ / "out.txt") + "' 2>&1; echo $? >'" +
                           (dir_ / "status.txt") + "') </dev/null >/dev/null 2>&1 & echo $! >'" + (dir_ / "pid.txt") + "'"),
               0);
     pid_ = trim(read_text_file(dir_ / "pid.txt"));
   }
+  // The interface report the program writes after each frame it put on the screen.
+  std::string report() { return dir_ / "ui.txt"; }
   // Waits up to 60 s for the program to end; its exit status, or -1.
   int wait_end() {
     for (int i = 0; i < 600; ++i) {
@@ -83,7 +88,9 @@ TEST_F(RealProgram, StartsWritesItsHeaderAndEndsCleanlyWhenItsWindowIsClosed) {
   start("--lang=en");
   const std::string win = window_id();
   ASSERT_FALSE(win.empty()) << read_text_file(dir_ / "out.txt");
-  usleep(500000);  // a few passes of the loop
+  // The report is written once a frame is on the screen.
+  UiDriver ui(report(), win);
+  ASSERT_TRUE(ui.wait_for([](const UiState&) { return true; })) << ui.error;
   run_command("import -window root '" + (dir_ / "started.png") + "'");
   keep_picture(dir_ / "started.png", "started.png");
   // The window manager's close: the program's Quit.
@@ -146,6 +153,7 @@ class Shell : public ::testing::Test {
     ASSERT_EQ(chdir(dir_.path.c_str()), 0);
   }
   void TearDown() override {
+    UIR_open("");
     for (const std::string& pid : pids_) run_command("kill " + pid + " 2>/dev/null");
   }
   void background(const std::string& cmd, const std::string& tag) {
@@ -154,6 +162,13 @@ class Shell : public ::testing::Test {
                           pidfile + "'"),
               0);
     pids_.push_back(trim(read_text_file(pidfile)));
+  }
+  // The interface report of this process's frames, once a test opens it.
+  std::string report() { return dir_ / "ui.txt"; }
+  // Shell commands that wait (up to a minute) until the report shows the alert's view (994).
+  std::string wait_for_alert() {
+    return "for i in $(seq 1200); do grep -qx 'view 994' '" + report() +
+           "' 2>/dev/null && break; sleep 0.05; done";
   }
   std::string log() {
     xer.flush();
@@ -167,10 +182,12 @@ class Shell : public ::testing::Test {
 }  // namespace
 
 TEST_F(Shell, DrawnWarningIsAnsweredWithReturnAndTheLoopGoesOn) {
-  // While the warning shows: look at it, then press Return in the window.
+  // While the warning shows (the interface report names its view once a frame of it is on the
+  // screen): look at it, then press Return in the window.
   const std::string shot = dir_ / "warning.png";
-  background("xdotool search --sync --onlyvisible --name '^Velorn Installer$' windowfocus --sync; "
-             "sleep 1; import -window root '" + shot + "'; xdotool key Return",
+  UIR_open(report());
+  background("xdotool search --sync --onlyvisible --name '^Velorn Installer$' windowfocus --sync; " +
+                 wait_for_alert() + "; import -window root '" + shot + "'; xdotool key Return",
              "answer");
   RUVIDI_alert(0, "The test warning's first line.", "And its second line.", "", "", t_warning,
                "/somewhere/shell_x11test.cpp", 42);
@@ -196,8 +213,10 @@ TEST_F(Shell, TerminationSignalDuringAFatalAlertExitsWithTheSignalsStatus) {
   EXPECT_EXIT(
       {
         const std::string me = std::to_string(getpid());
-        // A fatal alert that kept waiting would be killed after 20 s: a different status.
-        background("sleep 1; kill -TERM " + me + "; for i in $(seq 200); do kill -0 " + me +
+        // The signal comes once the alert is on the screen. A fatal alert that kept waiting
+        // would be killed after 20 s: a different status.
+        UIR_open(report());
+        background(wait_for_alert() + "; kill -TERM " + me + "; for i in $(seq 200); do kill -0 " + me +
                        " 2>/dev/null || exit 0; sleep 0.1; done; kill -KILL " + me,
                    "signal");
         RUVIDI_alert(0, "A fatal error that waits.", "", "", "", t_fatal, __FILE__, __LINE__);

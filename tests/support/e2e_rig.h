@@ -24,6 +24,7 @@
 
 #include "support/maker_master.h"
 #include "support/releases.h"
+#include "support/sample_master.h"
 #include "support/test_servers.h"
 #include "support/ui_driver.h"
 
@@ -87,12 +88,11 @@ class Rig {
   // file the user changed, and a server list naming the mirrors. Extra nginx rules go in `conf`.
   bool publish(const std::vector<std::string>& mirrors, const std::string& conf = "",
                int size_mb = 2) {
-    const std::string sm = std::string("bash ") + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
     TwoReleases r;
     if (!publish_releases(
             dir, master + "/", copy, &r,
-            [&] { return run_command(sm + " " + q(master) + " v1 " + std::to_string(size_mb)) == 0; },
-            [&] { return run_command(sm + " " + q(master) + " v2") == 0; }))
+            [&] { return write_sample_master_v1(master, size_mb); },
+            [&] { return change_sample_master_to_v2(master); }))
       return false;
     write_text_file(copy + "Resources/settings.txt", "volume 11\n# my own settings\n");
     if (!serve_release_two(srv, dir, mirrors, conf, "test")) return false;
@@ -236,15 +236,6 @@ class Rig {
     if (ui.wait_for([&](const UiState& s) { return s.presses > before; })) return true;
     ADD_FAILURE() << "the press at " << x << "," << y << " was not taken; " << ui.error;
     return false;
-  }
-  // A click at (x, y) of a sub-window of size vw x vh, which the shell centres in the window.
-  bool click_in_view(float vw, float vh, float x, float y) {
-    read_geometry();
-    auto centre = [](float window, float view) {
-      float o = std::trunc(std::round((window - view) / 2));
-      return o < 0 ? 0.0f : o;
-    };
-    return click(centre((float)win_w, vw) + x, centre((float)win_h, vh) + y);
   }
   // The program's text for `english` in the language it was started in, from the translation
   // file its application folder holds (the texts of the drawn questions are translated).

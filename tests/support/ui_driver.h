@@ -203,6 +203,26 @@ class UiDriver {
     return false;
   }
 
+  // Waits until a press sent now stands alone. The program pairs two presses that come within
+  // its double-click time (`seconds`) into a double click, whatever they hit: a press on a list
+  // row just after the press that opened the list would open the row. The last press the program
+  // took came no later than the report counted it, so once the count has stood still for longer
+  // than that time, the next press cannot pair with it. This pause follows the program's own
+  // timing; it orders nothing.
+  void let_press_expire(double seconds) {
+    long presses = state().presses;
+    auto since = clock::now();
+    const auto quiet = std::chrono::milliseconds(long(seconds * 1000) + 100);
+    while (clock::now() - since < quiet) {
+      poll_pause();
+      const long now_presses = state().presses;
+      if (now_presses != presses) {
+        presses = now_presses;
+        since = clock::now();
+      }
+    }
+  }
+
   // A press and release at window pixel (x, y) of something that has no label (a map tile, a
   // list row); the caller waits for what it changes.
   void press(int x, int y) {

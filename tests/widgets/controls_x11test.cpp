@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -64,11 +65,6 @@ std::string move_to(float x, float y) {
   const int py = window_top + int(wins.y_res_now - (wins.org_y + y));
   return "xdotool mousemove " + std::to_string(px) + " " + std::to_string(py);
 }
-// A press and a release with a pause between them, so that they arrive in separate passes.
-std::string press_at(float x, float y) {
-  return move_to(x, y) +
-         " && sleep 0.2 && xdotool mousedown 1 && sleep 0.4 && xdotool mouseup 1 && sleep 0.3";
-}
 // A mouse click at view point (x, y) of the current view, or two in quick succession.
 std::string click_at(float x, float y, int clicks = 1) {
   return move_to(x, y) + " && sleep 0.2 && xdotool click --repeat " + std::to_string(clicks) +
@@ -115,45 +111,75 @@ void controls_update() {
   }
 }
 
+// Sends X input now: its events wait in the window's queue for the next passes.
+void send(const std::string& commands) { run_command(commands); }
+// Passes until the shell has taken the pointer at view point (x, y).
+bool pointer_at(float x, float y) {
+  return run_until([&] { return std::fabs(mnw.mouse_x - x) < 1.5f && std::fabs(mnw.mouse_y - y) < 1.5f; });
+}
+// Passes until the double-click time since the last press has run out, so that the next press
+// stands alone (the shell pairs any two presses that come close enough in time).
+void let_last_press_expire() {
+  const float quiet_from = mnw.press_time + PLAT_double_click_seconds() + 0.1f;
+  run_until([&] { return xtim.real_time > quiet_from; });
+}
+
 TEST(ControlsChild, DragScrollAndTypeAhead) {
   if (!is_child()) GTEST_SKIP() << "runs as a child only";
   start_window();
   APP_update_hook = controls_update;
-  run_until([] { return false; }, 0.5);  // the window settles
+  // Key presses the shell took, from the interface report.
+  WidgetDriver report(window);
+  const auto keys_taken = [&] { return report.ui().state().keys; };
+  ASSERT_TRUE(run_until([&] { return report.ui().state().valid; }, 30));
 
-  // Drag the knob (value 0: at the top, y 590) down past the bottom end of its run.
-  widget_script(move_to(450, 590) + " && sleep 0.2 && xdotool mousedown 1 && sleep 0.2 && " +
-                move_to(452, 480) + " && sleep 0.2 && " + move_to(455, 400) +
-                " && sleep 0.2 && " + move_to(470, 280) + " && sleep 0.3 && xdotool mouseup 1");
+  // Drag the knob (value 0: at the top, y 590) down past the bottom end of its run; each step
+  // is sent once the shell has taken the one before.
+  send(move_to(450, 590));
+  ASSERT_TRUE(pointer_at(450, 590));
+  send("xdotool mousedown 1");
   EXPECT_TRUE(run_until([] { return slider_grab == 1; }));
+  for (const auto& p : {std::pair<float, float>{452, 480}, {455, 400}, {470, 280}}) {
+    send(move_to(p.first, p.second));
+    EXPECT_TRUE(pointer_at(p.first, p.second));
+  }
+  send("xdotool mouseup 1");
   EXPECT_TRUE(run_until([] { return slider_value == 100 && slider_grab == 0; }))
       << "value " << slider_value;
 
-  // Three wheel steps toward the user over the list show later items.
-  widget_script(move_to(150, 450) + " && sleep 0.2 && xdotool click --repeat 3 --delay 120 5");
-  EXPECT_TRUE(run_until([] { return list_centre == 13; })) << "centre " << list_centre;
+  // Three wheel steps toward the user over the list show later items, one row each.
+  send(move_to(150, 450));
+  ASSERT_TRUE(pointer_at(150, 450));
+  for (int step = 1; step <= 3; ++step) {
+    send("xdotool click 5");
+    EXPECT_TRUE(run_until([&] { return list_centre == 10 + step; })) << "centre " << list_centre;
+  }
 
   // A click on the middle row selects it and focuses the list; typing searches the names.
-  // A busy display may lose a burst of synthetic input: the click and the keys are then sent
-  // again (a second later, so that the search starts anew), at most three times.
-  bool found = false;
-  for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-    widget_script(press_at(150, 450) + " && " + keys("k i"));
-    found = run_until([] { return list_selection == 17; }, 8);
-  }
-  EXPECT_TRUE(found) << "selection " << list_selection;
-  // "k" alone may already select the row: let the script's last key land before the next keys.
-  run_until([] { return false; }, 0.8);
+  let_last_press_expire();
+  send("xdotool mousedown 1");
+  ASSERT_TRUE(run_until([] { return mnw.button_held == 1; }));
+  send("xdotool mouseup 1");
+  ASSERT_TRUE(run_until([] { return mnw.button_held == 0; }));
+  const long keys_before = keys_taken();
+  send("xdotool key --window " + window + " k i");
+  EXPECT_TRUE(run_until([&] { return keys_taken() >= keys_before + 2 && list_selection == 17; }))
+      << "selection " << list_selection;
   EXPECT_EQ(planes[size_t(list_selection)], "King Air");
   // Down moves on from the found row.
-  widget_script(keys("Down Down"));
+  send("xdotool key --window " + window + " Down Down");
   EXPECT_TRUE(run_until([] { return list_selection == 19; })) << "selection " << list_selection;
-  run_until([] { return false; }, 1.0);
-  // A double click reports itself once, on the row it hit: two rows below the middle one.
+  // A double click reports itself once, on the row it hit: two rows below the middle one. Its
+  // two presses come 120 ms apart: within the shell's double-click time, which is under test.
   ASSERT_EQ(list_double_clicks, 0);
-  widget_script(click_at(150, 430, 2));
+  let_last_press_expire();
+  send(move_to(150, 430));
+  ASSERT_TRUE(pointer_at(150, 430));
+  send("xdotool click --repeat 2 --delay 120 1");
   EXPECT_TRUE(run_until([] { return list_double_clicks > 0; }, 60));
-  run_until([] { return false; }, 1.0);
+  // The second release taken, and a few passes more: no second report.
+  EXPECT_TRUE(run_until([] { return mnw.button_held == 0; }));
+  for (int i = 0; i < 10; ++i) RUVIDI_event_proc();
   EXPECT_EQ(list_double_clicks, 1);
   EXPECT_EQ(list_selection, list_centre + 2);
   shot = screens_dir() + "/x11_controls.png";
@@ -437,39 +463,62 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
   wins.start_win(998);
   const float open_x = wins.org_x, open_y = wins.org_y;
   wins.start_win(0);
-  const auto in_open = [&](float x, float y) {
-    return "xdotool mousemove " + std::to_string(window_left + int(open_x + x)) + " " +
-           std::to_string(window_top + int(wins.y_res_now - (open_y + y)));
-  };
-  const std::string running = make_temp_dir("key-picker") + "/running";
+  const int win_h = wins.y_res_now;
+  const int picker_x = int(wins.org_x) + 573, picker_y = win_h - (int(wins.org_y) + 733);
+  const int list_x = int(open_x) + 150, list_y = win_h - (int(open_y) + 180);
+  // The third row's label: the Left key, as the editor writes it.
+  const key_binding& left_row = ::keys.bindings[2];
+  const std::string mods = ::keys.flag_to_str(left_row.flags);
+  const std::string row = (mods == "<none>" ? std::string() : mods + " ") +
+                          ::keys.vkey_to_str(left_row.vkey);
 
-  bool picked = false, general_before = false;
-  for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
-    // Select the binding (a click on a selected row would clear it again).
-    if (!picker_drawn) {
-      widget_script(click_at(78, 649));
-      run_until([] { return picker_drawn; }, 5);
-      run_until([] { return false; }, 1.0);
-      if (!picker_drawn) continue;
-    }
-    // The browser starts in the binding's group, sim/general/. Delete climbs to sim/; a click
-    // gives the list the keys, "op" finds the operation group, Return enters it, "scr" finds
-    // the screenshot command (after the search's one-second pause) and Open picks it. The
-    // browser is modal: this frame loop waits inside it until it returns, so an Escape ends it
-    // should any of the input be lost.
-    general_before = group_chosen[2];
-    std::ofstream(running) << "1";
-    widget_script(click_at(573, 733) + " && sleep 1.5 && " + keys("Delete") + " && " +
-                  in_open(150, 180) + " && sleep 0.2 && xdotool click 1 && sleep 0.5 && " +
-                  keys("o p") + " && " + keys("Return") + " && sleep 1.5 && " + keys("s c r") +
-                  " && sleep 0.5 && import -window " + window + " '" + screens_dir() +
-                  "/x11_key_picker_browser.png' && " + in_open(280, 18) +
-                  " && sleep 0.2 && xdotool click 1");
-    widget_script("sleep 20 && [ -e '" + running + "' ] && " + keys("Escape"));
-    run_until([&] { return ::keys.bindings[2].cmnd_id == screenshot; }, 25);
-    std::remove(running.c_str());
-    picked = ::keys.bindings[2].cmnd_id == screenshot;
+  // Select the binding; the picker's folder button (which has no label: it is a picture) opens
+  // the browser in the binding's group, sim/general/. Delete climbs to sim/; a click gives the
+  // list the keys, "op" finds the operation group, Return enters it, "scr" finds the screenshot
+  // command and Open picks it. The browser is modal: this frame loop waits inside it until it
+  // returns.
+  WidgetDriver d(window);
+  const auto typed = [](UiDriver& ui, const std::string& names, long count) {
+    const long before = ui.state().keys;
+    run_command("xdotool key --window " + window + " " + names);
+    return ui.wait_for([&](const UiState& s) { return s.keys >= before + count; });
+  };
+  bool general_before = false;  // written by the driver, read after it ended
+  d.start([&](UiDriver& ui) {
+    if (!ui.click(row)) return false;
+    // The selected binding's group is the chosen one among the group radios.
+    for (const UiControl& c : ui.state().controls)
+      if (c.kind == "radio" && c.label.rfind("general", 0) == 0) general_before = c.value == 1;
+    // Each press below must stand alone: paired with the one before it, the press on the list
+    // would be a double click that enters the middle row's group (or picks its command) and the
+    // typed keys would then miss.
+    const double pair_time = PLAT_double_click_seconds();
+    ui.let_press_expire(pair_time);
+    const long presses = ui.state().presses;
+    ui.press(picker_x, picker_y);
+    if (!ui.wait_view(998)) return false;
+    if (!typed(ui, "Delete", 1)) return false;
+    // A row of the list (no label) takes the keys.
+    ui.let_press_expire(pair_time);
+    ui.press(list_x, list_y);
+    if (!ui.wait_for([&](const UiState& s) { return s.presses >= presses + 2; })) return false;
+    if (!typed(ui, "o p", 2) || !typed(ui, "Return", 1)) return false;
+    // The type-ahead search starts anew after a pause of a second without keys: its own timing,
+    // which the next search needs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!typed(ui, "s c r", 3)) return false;
+    run_command("import -window " + window + " '" + screens_dir() + "/x11_key_picker_browser.png'");
+    return ui.click("Open");
+  });
+  run_until([&] { return d.done(); }, 120);
+  if (!d.done()) {
+    // Lost input leaves the modal browser open: Escape ends it, so that the test can report.
+    run_command("xdotool key --window " + window + " Escape");
+    run_until([&] { return d.done(); }, 60);
   }
+  EXPECT_TRUE(d.finish()) << d.error();
+  run_until([] { return false; }, 0.5);
+  const bool picked = ::keys.bindings[2].cmnd_id == screenshot;
   EXPECT_TRUE(picked) << "command " << ::keys.bindings[2].cmnd_id;
   EXPECT_EQ(wins.win_now, 0);
   // The editor shows the binding's new command and its group.
@@ -483,7 +532,6 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
   EXPECT_TRUE(group_chosen[1]);
   EXPECT_FALSE(group_chosen[2]);
   APP_update_hook = nullptr;
-  run_command("rm -rf '" + running.substr(0, running.rfind('/')) + "'");
 }
 
 // ---------------------------------------------------------------- the parents

@@ -109,8 +109,7 @@ TEST(WebDemoE2E, FreshDemoCopyFromTheServersAfterTheLicence) {
 // the maker ends disc one with, the second the tiles after it.
 TEST(DiscInstallE2E, TwoDiscsWithTheSwitchScreen) {
   Rig r("disc");
-  const std::string sm = "bash " + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
-  ASSERT_EQ(run_command(sm + " " + q(r.master) + " v1 1"), 0);
+  ASSERT_TRUE(write_sample_master_v1(r.master, 1));
   put_file(r.master +
                "/Global Scenery/Velorn 10 Global Scenery/Earth nav data/+10+020/+10+025.dsf",
            "the last tile of disc one\n");

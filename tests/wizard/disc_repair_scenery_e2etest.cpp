@@ -31,8 +31,7 @@ struct Disc {
   Rig& r;
   std::string volumes;  // the test's volume list
   explicit Disc(Rig& rig, const std::vector<std::pair<int, int>>& tiles) : r(rig) {
-    const std::string sm = "bash " + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
-    EXPECT_EQ(run_command(sm + " " + q(r.master) + " v1 1"), 0);
+    EXPECT_TRUE(write_sample_master_v1(r.master, 1));
     int seed = 1;
     for (auto& t : tiles) {
       const std::string p = r.master + "/" + tile_file(t.first, t.second);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 
 #include <signal.h>
@@ -292,10 +293,32 @@ TEST(WebUpdateE2E, TooLittleDiskSpaceKeepsContinueDisabled) {
   ASSERT_TRUE(r.wait_exit(20));
 }
 
+// Holds nginx still (SIGSTOP to it and its workers) while it lives, then lets it go on: the
+// install's connections stay open and carry nothing, so the install cannot end while a test
+// asks its questions, however long a loaded machine takes over them.
+class HeldServer {
+ public:
+  explicit HeldServer(const TestServers& srv) {
+    const std::string pids = read_text_file(srv.run_dir + "/pids");  // nginx first
+    const std::string master = pids.substr(0, pids.find('\n'));
+    std::string workers;
+    run_command("pgrep -P " + master, &workers);
+    std::istringstream in(master + "\n" + workers);
+    for (std::string p; in >> p;)
+      if (kill(pid_t(std::atoi(p.c_str())), SIGSTOP) == 0) held_.push_back(pid_t(std::atoi(p.c_str())));
+  }
+  ~HeldServer() {
+    for (pid_t p : held_) kill(p, SIGCONT);
+  }
+  bool holds() const { return !held_.empty(); }
+
+ private:
+  std::vector<pid_t> held_;
+};
+
 TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   Rig r("quit");
-  // A slow server and enough to fetch, so that the install outlasts every step below on a
-  // loaded machine.
+  // A slow server and enough to fetch; once the install shows, the server is held still.
   ASSERT_TRUE(r.publish({"mirror-a.test"}, "limit_rate 150k;\n", 12));
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}));
   ASSERT_TRUE(r.wait_log("Wizard screen: Welcome"));
@@ -305,6 +328,8 @@ TEST(WebUpdateE2E, QuitDuringTheInstallAsksContinueThenStop) {
   ASSERT_TRUE(r.wait_log("Resources/settings.txt", 30));
   answer_keep(r);
   ASSERT_TRUE(r.wait_screen("Install Updates", 30));
+  const HeldServer held(r.srv);
+  ASSERT_TRUE(held.holds());
   r.shot("en-6-install-updates");
   click_quit(r);
   ASSERT_TRUE(r.ui.wait_view(997)) << r.ui.error;
@@ -343,7 +368,18 @@ TEST(WebUpdateE2E, TerminationSignalMidInstallStopsAndTheNextRunFinishes) {
   ASSERT_TRUE(r.start({"-path", r.copy, "--lang=en"}, {"TMPDIR=" + tmp}));
   walk_to_the_install(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates", 30));
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // In the middle of the install: a download has begun to arrive (the program's download file
+  // in the copy holds bytes).
+  const auto downloading = [&] {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(r.copy, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().filename() == "0.zip" && it->file_size(ec) > 0 && !ec) return true;
+    return false;
+  };
+  for (int i = 0; i < 600 && !downloading() && !r.exited(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(downloading()) << read_text_file(r.log);
   ASSERT_FALSE(r.exited());
   r.shot("en-install-before-signal");
   expect_prompt_clean_stop(r, SIGTERM);
