@@ -9,11 +9,11 @@
 #include "runtime/globals.h"
 #include "runtime/mnw.h"
 #include "shell/app.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "textures/tman.h"
-#include "wizard/entry.h"
 #include "wizard/questions.h"
 #include "wizard/registry.h"
+#include "wizard/startup.h"
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@
 #include "platform/text_encoding.h"
 #include "runtime/cmnd.h"
 #include "runtime/str_utils.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/wins.h"
 #include "widgets/focus.h"
 

@@ -13,7 +13,7 @@
 
 #include "gl/colr.h"
 #include "gl/draw.h"
-#include "platform/events.h"
+#include "platform/window_events.h"
 #include "runtime/globals.h"
 #include "runtime/mnw.h"
 #include "runtime/resource.h"

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "files/file_dialogs.h"
-#include "platform/events.h"
 #include "platform/sys_alert.h"
+#include "platform/window_events.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/window.h"
-#include "shell/clipboard.h"
+#include "shell/clip_types.h"
 #include "shell/keys.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"

@@ -15,7 +15,7 @@
 #include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "shell/app.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/movie.h"
 #include "shell/wins.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "platform/clip_flavors.h"
 #include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/mbar.h"

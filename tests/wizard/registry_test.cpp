@@ -11,8 +11,8 @@
 #include "engine/stg.h"
 #include "runtime/cmdline.h"
 #include "support/temp_dir.h"
-#include "wizard/entry.h"
 #include "wizard/registry.h"
+#include "wizard/startup.h"
 #include "wizard/wizard.h"
 
 namespace {

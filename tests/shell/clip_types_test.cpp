@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "shell/clipboard.h"
+#include "platform/clip_flavors.h"
+#include "shell/clip_types.h"
 
 namespace {
 constexpr uint32_t code(const char (&c)[5]) {

@@ -1,6 +1,6 @@
 // The clipboard service: flavours in the process, text mirrored to the system clipboard through
 // SDL.
-#include "platform/clipboard.h"
+#include "platform/clip_flavors.h"
 
 #include <SDL.h>
 
