@@ -32,8 +32,8 @@
 #include "widgets/skin.h"
 #include "widgets/ui_report.h"
 
-void (*APP_update_hook)() = nullptr;
-void (*APP_quit_hook)() = nullptr;
+std::function<void()> APP_update_hook;
+std::function<void()> APP_quit_hook;
 int resize_recurse = 0;
 int scroll_remainder = 0;
 

@@ -129,10 +129,11 @@ void record_alert(const std::string& message, const std::string& explanation) {
 }
 
 TEST(UserAlert, GoesThroughTheReplaceableAlertCutTo255Bytes) {
-  PLAT_alert_hook old = PLAT_set_alert_hook(record_alert);
+  const auto old = PLAT_alert_hook;
+  PLAT_alert_hook = record_alert;
   DoUserAlert(std::string(300, 'x').c_str());
   EXPECT_EQ(g_shown, std::string(255, 'x') + "|");
-  PLAT_set_alert_hook(old);
+  PLAT_alert_hook = old;
   uint16_t s = 0x1234;
   EndianFlipShort(&s);
   EXPECT_EQ(s, 0x3412);

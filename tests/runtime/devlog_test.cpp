@@ -20,11 +20,11 @@ class DevLog : public ::testing::Test {
     xer.clear();
     xer.open(dir_ + "/log.txt", std::ios::out | std::ios::trunc);
     velorn_log_start();
-    velorn_log_set_time_source(fake_clock);
+    velorn_log_time_source = fake_clock;
   }
   void TearDown() override {
     velorn_log_stop();
-    velorn_log_set_time_source(nullptr);
+    velorn_log_time_source = nullptr;
     xer.close();
     run_command("rm -rf '" + dir_ + "'");
   }

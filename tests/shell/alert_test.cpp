@@ -28,12 +28,13 @@ class Alert : public ::testing::Test {
     saved_ = cmdline.opts;
     cmdline.opts.clear();
     shown.clear();
-    old_hook_ = PLAT_set_alert_hook(record_alert);
+    old_hook_ = PLAT_alert_hook;
+    PLAT_alert_hook = record_alert;
     xer.open(dir_ / "log.txt", std::ios::out | std::ios::trunc);
     ogl_inited = 0;
   }
   void TearDown() override {
-    PLAT_set_alert_hook(old_hook_);
+    PLAT_alert_hook = old_hook_;
     cmdline.opts = saved_;
     if (xer.is_open()) xer.close();
     xer.clear();
@@ -47,7 +48,7 @@ class Alert : public ::testing::Test {
   }
   TempDir dir_{"alert"};
   std::map<std::string, std::string> saved_;
-  PLAT_alert_hook old_hook_ = nullptr;
+  decltype(PLAT_alert_hook) old_hook_;
 };
 
 void* raise_on_thread(void* arg) {
@@ -133,7 +134,7 @@ TEST_F(Alert, CrashAbortsAndLeavesAStackListing) {
 
 namespace {
 void alert_inside_alert(const std::string&, const std::string&) {
-  PLAT_set_alert_hook(record_alert);
+  PLAT_alert_hook = record_alert;
   RUVIDI_alert(0, "inner", "", "", "", t_warning, "n.cpp", 2);
 }
 }  // namespace
@@ -141,7 +142,7 @@ void alert_inside_alert(const std::string&, const std::string&) {
 TEST_F(Alert, AnAlertInsideAnAlertAborts) {
   EXPECT_EXIT(
       {
-        PLAT_set_alert_hook(alert_inside_alert);
+        PLAT_alert_hook = alert_inside_alert;
         RUVIDI_alert(0, "outer", "", "", "", t_warning, "o.cpp", 1);
       },
       ::testing::KilledBySignal(SIGABRT), "");
