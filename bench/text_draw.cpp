@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "widgets/gl_rig.h"
+#include "support/gl_rig.h"
 
 namespace {
 

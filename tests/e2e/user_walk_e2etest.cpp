@@ -54,7 +54,7 @@ TEST(UserWalkE2E, GoBackInTheMiddleOfADownloadThenContinue) {
   click_back(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Install Updates\nCheck Disk Space: enough room", 20))
       << read_text_file(r.log);
-  ASSERT_LT(r.temp_download_bytes(), (long long)faults::kBigBytes) << "the download ended first";
+  ASSERT_LT(r.temp_download_bytes(), (long long)kBigBytes) << "the download ended first";
   click_continue(r);
   ASSERT_TRUE(r.wait_log("Wizard screen: Finish", 120)) << read_text_file(r.log);
   r.shot("walk-go-back-finish");

@@ -8,20 +8,18 @@
 #include "engine_fixture.h"
 #include "files/md5.h"
 #include "runtime/globals.h"
+#include "support/log_capture.h"
 
 class ChecksumTest : public EngineTest {
  protected:
-  std::string log_path;
+  LogCapture log_;
   void SetUp() override {
     EngineTest::SetUp();
     run_command("mkdir -p '" + dest_dir_path + "'");
-    log_path = dir + "log.txt";
-    xer.open(log_path);
   }
   void TearDown() override {
     checksum_directory_kill();
     checksum_thread_count = 0;
-    xer.close();
     EngineTest::TearDown();
   }
   // Adds a history whose current version wants `text` (or "GONE" when text is null).
@@ -91,8 +89,7 @@ TEST_F(ChecksumTest, FullPassRecordsSignatures) {
   EXPECT_EQ(folder.sig_have, "NONE");
   EXPECT_EQ(mac.sig_have, "");
   EXPECT_EQ(mac.have_it, 0);
-  xer.flush();
-  std::string text = read_text_file(log_path);
+  std::string text = log_.text();
   EXPECT_NE(text.find(" Start of MD5 at "), std::string::npos);
   EXPECT_NE(text.find(" End of MD5 at "), std::string::npos);
 }
@@ -153,8 +150,7 @@ TEST_F(ChecksumTest, MissingCopyFolderMarksEverythingAbsentAtOnce) {
   EXPECT_EQ(sim_info[0].back().sig_have, "NONE");
   EXPECT_EQ(sim_info[0].back().have_it, 1);
   EXPECT_EQ(sim_info[1].back().have_it, 0);
-  xer.flush();
-  EXPECT_EQ(read_text_file(log_path).find("MD5"), std::string::npos);
+  EXPECT_EQ(log_.text().find("MD5"), std::string::npos);
 }
 
 TEST_F(ChecksumTest, EmptySetStartsAndEndsThePoolInOneStep) {
@@ -163,8 +159,7 @@ TEST_F(ChecksumTest, EmptySetStartsAndEndsThePoolInOneStep) {
   EXPECT_EQ(checksum_directory(counter, 0, progress), 1);
   EXPECT_FLOAT_EQ(progress, 0.0f);
   EXPECT_EQ(checksum_workers, nullptr);
-  xer.flush();
-  std::string text = read_text_file(log_path);
+  std::string text = log_.text();
   EXPECT_NE(text.find(" Start of MD5 at "), std::string::npos);
   EXPECT_NE(text.find(" End of MD5 at "), std::string::npos);
 }

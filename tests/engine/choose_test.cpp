@@ -6,6 +6,7 @@
 #include "runtime/globals.h"
 #include "shell/app.h"
 #include "wizard/questions.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -145,8 +146,7 @@ TEST_F(ChooseTest, FolderAnswersCoverOnlyThatFolder) {
 }
 
 TEST_F(ChooseTest, CancelStopsAtOnceAndLogsEveryQuestion) {
-  std::string log_path = dir + "log.txt";
-  xer.open(log_path);
+  LogCapture log;
   const std::string cur = sig('c'), mine = sig('m');
   add_file("x/first", {cur}, "NONE");
   add_file("x/asked", {cur}, mine);
@@ -157,8 +157,7 @@ TEST_F(ChooseTest, CancelStopsAtOnceAndLogsEveryQuestion) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(later.transfer, 7);
   EXPECT_EQ(sim_info[0].back().transfer, 1);
-  xer.close();
-  EXPECT_NE(read_text_file(log_path).find("File: " + dest_dir_path + "x/asked  sig_want=" + cur +
+  EXPECT_NE(log.text().find("File: " + dest_dir_path + "x/asked  sig_want=" + cur +
                                           "  sig_have=" + mine + "\n"),
             std::string::npos);
 }

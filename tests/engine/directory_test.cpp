@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "runtime/globals.h"
 #include "shell/app.h"
+#include "support/log_capture.h"
 
 using DirectoryTest = EngineTest;
 
@@ -243,12 +244,10 @@ TEST_F(DirectoryTest, WantThisFollowsTargetAndFilter) {
 }
 
 TEST_F(DirectoryTest, RefusedLineIsLoggedWithItsPlace) {
-  std::string log_path = dir + "log.txt";
-  xer.open(log_path);
+  LogCapture log;
   std::string p = write_dir(file_line(0, 1, 1, 1, sig('a'), "fine") + "DIR Resources/../../\n");
   EXPECT_EQ(read_directory(p, ""), 2);
-  xer.close();
-  std::string text = read_text_file(log_path);
+  std::string text = log.text();
   EXPECT_NE(text.find("folder outside the copy: Resources/../../\n"), std::string::npos) << text;
   EXPECT_NE(text.find(p + ":6\nDIR Resources/../../\n"), std::string::npos) << text;
 }

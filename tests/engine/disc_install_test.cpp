@@ -14,6 +14,7 @@
 #include "files/md5.h"
 #include "files/zip.h"
 #include "runtime/globals.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -232,18 +233,13 @@ TEST_F(DiscTest, KillWaitsForEveryPostedFile) {
 }
 
 TEST_F(DiscTest, LogsEachExpandedFileWhenAsked) {
-  const std::string log = dir + "log.txt";
-  const bool was_open = xer.is_open();
-  if (!was_open) xer.open(log);
+  LogCapture log;
   stg.log_actions = 1;
   add_file("A/one.txt", "1", 0);
   int cursor = 0;
   EXPECT_EQ(poll(cursor, 0), 1);
-  if (!was_open) {
-    xer.close();
-    EXPECT_NE(read_text_file(log).find("EXPANDING file " + dest_dir_path + "A/one.txt, with result=0.\n"),
-              std::string::npos);
-  }
+  EXPECT_NE(log.text().find("EXPANDING file " + dest_dir_path + "A/one.txt, with result=0.\n"),
+            std::string::npos);
 }
 
 // A disc set written by the installer-maker, installed disc by disc into an empty copy, equals

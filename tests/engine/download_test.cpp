@@ -18,7 +18,8 @@
 #include "files/md5.h"
 #include "files/zip.h"
 #include "runtime/globals.h"
-#include "scripted_transport.h"
+#include "support/log_capture.h"
+#include "support/scripted_transport.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class DownloadTest : public EngineTest {
   ScriptedTransport net;
   decltype(engine_clock) saved_clock = engine_clock;
   float now = 100.0f;
-  std::string log_path;
+  LogCapture log_;
 
   void SetUp() override {
     EngineTest::SetUp();
@@ -82,8 +83,6 @@ class DownloadTest : public EngineTest {
     engine_clock = [this] { return now; };
     run_command("mkdir -p '" + dest_dir_path + "' '" + temp_path + "' '" + net.root + "'");
     servers.clear();
-    log_path = dir + "log.txt";
-    xer.open(log_path);
     stg.file_action = 3;
   }
   void TearDown() override {
@@ -91,7 +90,6 @@ class DownloadTest : public EngineTest {
     engine_clock = saved_clock;
     servers.clear();
     next = next_class();
-    xer.close();
     EngineTest::TearDown();
   }
 
@@ -130,10 +128,7 @@ class DownloadTest : public EngineTest {
       if (grab_files()) return step;
     return -1;
   }
-  std::string log() {
-    xer.flush();
-    return read_text_file(log_path);
-  }
+  std::string log() { return log_.text(); }
 };
 
 TEST_F(DownloadTest, NoServersFinishesAtOnce) {

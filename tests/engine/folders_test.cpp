@@ -7,6 +7,7 @@
 #include "engine/folders.h"
 #include "engine_fixture.h"
 #include "runtime/globals.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -33,21 +34,12 @@ file_version_struct& add(const std::string& path, int transfer, int del = 0) {
 
 class FoldersTest : public EngineTest {
  protected:
-  std::string log_path;
+  LogCapture log_;
   void SetUp() override {
     EngineTest::SetUp();
     sim_info.reserve(32);
-    log_path = dir + "log.txt";
-    xer.open(log_path);
   }
-  void TearDown() override {
-    xer.close();
-    EngineTest::TearDown();
-  }
-  std::string log() {
-    xer.flush();
-    return read_text_file(log_path);
-  }
+  std::string log() { return log_.text(); }
 };
 
 TEST_F(FoldersTest, MakeDirsCreatesParentsFileFoldersAndUserFolders) {

@@ -11,7 +11,7 @@
 #include "engine/sizes.h"
 #include "engine/stg.h"
 #include "files/zip.h"
-#include "scripted_transport.h"
+#include "support/scripted_transport.h"
 #include "wizard/questions.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/maker_fixture.h"
 #include "files/md5.h"
 #include "files/zip.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -236,14 +237,10 @@ TEST(MakeInstallSetTool, WritesReleasesAndReportsStops) {
   // the previous directory goes with the stop.
   const std::string scratch = d + "scratch";
   run_command("mkdir -p '" + scratch + "'");
-  const char* old_tmpdir = getenv("TMPDIR");
-  const std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
-  setenv("TMPDIR", scratch.c_str(), 1);
-  EXPECT_NE(run_make_install_set({d + "master", v1_zip, d + "v1"}, &err), 0);
-  if (old_tmpdir)
-    setenv("TMPDIR", saved_tmpdir.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
+  {
+    ScopedEnv env("TMPDIR", scratch);
+    EXPECT_NE(run_make_install_set({d + "master", v1_zip, d + "v1"}, &err), 0);
+  }
   EXPECT_NE(err.find("Could not make the dst_folder!"), std::string::npos) << err;
   EXPECT_NE(run_command("ls -A '" + scratch + "' | grep -q make-install-set"), 0);
   EXPECT_NE(run_make_install_set({d + "master"}, &err), 0);

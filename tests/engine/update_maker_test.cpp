@@ -15,7 +15,7 @@
 #include "engine/stg.h"
 #include "files/md5.h"
 #include "files/zip.h"
-#include "scripted_transport.h"
+#include "support/scripted_transport.h"
 #include "wizard/questions.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "files/md5.h"
 #include "files/zip.h"
 #include "runtime/globals.h"
-#include "scripted_transport.h"
+#include "support/scripted_transport.h"
 
 namespace {
 

@@ -3,17 +3,14 @@
 // engine's download loop brings a copy of release one up to date over the HTTP client while a
 // test breaks something underneath it: the server, the process, the disk or the peer's replies.
 //
-// The pieces that break things are here too: nginx stopped and started again on the same port,
-// and loopback peers that answer 407, send a head without end, or close after the head, each
-// counting the requests it gets.
+// Stopping nginx and starting it again on the same port is here too; the loopback peers that
+// answer 407, send a head without end or close after the head are in support/loopback_peers.h.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,35 +36,17 @@
 #include "engine/stg.h"
 #include "files/zip.h"
 #include "net/http.h"
-#include "net/scripted_responder.h"
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
+#include "support/log_capture.h"
+#include "support/loopback_peers.h"
 #include "support/maker_master.h"
 #include "support/releases.h"
 #include "support/test_servers.h"
 
 namespace faults {
 
-inline std::string q(const std::string& s) {
-  std::string o = "'";
-  for (char c : s) o += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return o + "'";
-}
-
-// Files of release two that the fault cases need "the middle of". The big one is random (its
-// archive is as large as the file, so its download takes a while behind a rate limit); the flat
-// one compresses to almost nothing but takes a while to unpack.
-const char* const kBigFile = "Resources/big terrain.dat";
-const char* const kFlatFile = "Resources/flat terrain.dat";
-const size_t kBigBytes = 4 * 1024 * 1024 + 5;
-
-inline std::string flat_bytes(const std::string& word, size_t n) {
-  std::string s;
-  s.reserve(n);
-  while (s.size() < n) s += word;
-  s.resize(n);
-  return s;
-}
+inline std::string q(const std::string& s) { return shell_quote(s); }
 
 // ------------------------------------------------------------------ nginx stopped and started
 // The first line of servers.sh's pid file is nginx, the second tinyproxy.
@@ -85,42 +65,6 @@ inline std::vector<std::string> pid_lines(const TestServers& srv) {
   return out;
 }
 // Stops nginx at once (its fast shutdown drops every connection mid-reply).
-// Every difference between the copy at `copy` and the release `want` (empty when they are
-// the same).
-inline std::string differences_from(const std::string& copy,
-                                    const std::map<std::string, tree_entry>& want) {
-  std::string out;
-  auto got = snapshot_tree(copy);
-  for (const auto& w : want) {
-    auto g = got.find(w.first);
-    if (g == got.end())
-      out += "missing: " + w.first + "\n";
-    else if (!(g->second == w.second))
-      out += "differs: " + w.first + "\n";
-  }
-  for (const auto& g : got)
-    if (!want.count(g.first)) out += "left over: " + g.first + "\n";
-  return out;
-}
-
-// Every file of the copy that is neither as release one nor as release two published it (a
-// damaged or half-written file), and every file the releases do not know (a leftover). The
-// program's download folder at the top of the copy is not part of it (it goes when the program
-// ends, or with the next run); differences_from still counts whatever is left in it.
-inline std::string files_of_neither_release(const std::string& copy,
-                                            const std::map<std::string, tree_entry>& v1,
-                                            const std::map<std::string, tree_entry>& v2) {
-  std::string out;
-  for (const auto& g : snapshot_tree(copy)) {
-    if (g.first.rfind(".velorn-download-", 0) == 0) continue;
-    auto a = v1.find(g.first), b = v2.find(g.first);
-    const bool as_v1 = a != v1.end() && a->second == g.second;
-    const bool as_v2 = b != v2.end() && b->second == g.second;
-    if (!as_v1 && !as_v2) out += g.first + "\n";
-  }
-  return out;
-}
-
 inline bool stop_nginx(const TestServers& srv) {
   auto pids = pid_lines(srv);
   if (pids.empty()) return false;
@@ -197,8 +141,8 @@ class UpdateRig {
   // files chosen and the folders made. The log goes to <dir>/log.txt. Runs in a test's child
   // process as well, so it reports by its result rather than by gtest assertions.
   std::string prepare(int proxy_port = 0) {
-    if (xer.is_open()) xer.close();
-    xer.open(dir + "/log.txt", std::ios::app);
+    log_capture_.reset();  // an earlier capture goes first: going later, it would close this one
+    log_capture_.reset(new LogCapture(dir + "/log.txt", std::ios::out | std::ios::app));
     stg = stg_class();
     stg.target_os = 3;
     dest_dir_path = copy;
@@ -268,92 +212,44 @@ class UpdateRig {
   }
   std::vector<std::string> statuses;  // each stream's last error text when run_loop ended
 
-  std::string log() { return read_text_file(dir + "/log.txt"); }
+  std::string log() { return log_capture_ ? log_capture_->text() : read_text_file(dir + "/log.txt"); }
 
-  std::string differences_from_v2() { return faults::differences_from(copy, v2); }
-  std::string files_of_neither_release() { return faults::files_of_neither_release(copy, v1, v2); }
+  std::string differences_from_v2() { return differences_from(copy, v2); }
+  std::string files_of_neither_release() { return ::files_of_neither_release(copy, v1, v2); }
 
   bool stop_nginx() { return faults::stop_nginx(srv); }
   bool start_nginx() { return faults::start_nginx(srv); }
-};
-
-// A peer that answers every request with a status line and then header lines without end,
-// either as fast as the connection takes them or one line every 50 ms, until the client goes.
-// Counts the requests it gets.
-class EndlessHeadPeer {
- public:
-  explicit EndlessHeadPeer(bool slow) : slow_(slow) {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-    ::listen(listen_fd_, 16);
-    socklen_t len = sizeof sa;
-    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&sa), &len);
-    port_ = ntohs(sa.sin_port);
-    acceptor_ = std::thread([this] { accept_loop(); });
-  }
-  ~EndlessHeadPeer() {
-    stop_ = true;
-    acceptor_.join();
-    for (auto& t : conns_) t.join();
-    ::close(listen_fd_);
-  }
-  int port() const { return port_; }
-  int requests() const { return requests_; }
 
  private:
-  void accept_loop() {
-    while (!stop_) {
-      pollfd p{listen_fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const int fd = ::accept(listen_fd_, nullptr, nullptr);
-      if (fd >= 0) conns_.emplace_back([this, fd] { serve(fd); });
-    }
-  }
-  void serve(int fd) {
-    std::string in;
-    char buf[4096];
-    while (!stop_ && in.find("\r\n\r\n") == std::string::npos) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      in.append(buf, (size_t)n);
-    }
-    if (in.find("\r\n\r\n") != std::string::npos) {
-      ++requests_;
-      std::string out = "HTTP/1.1 200 OK\r\n";
-      for (long i = 0; !stop_; ++i) {
-        std::string line = "X-Filler-" + std::to_string(i) + ": the head goes on and on\r\n";
-        if (slow_) {
-          out += line;
-        } else {
-          while (out.size() < 16384) out += "X-Filler-" + std::to_string(i++) + ": more\r\n";
-        }
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        if (::send(fd, out.data(), out.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
-            errno != EAGAIN)
-          break;
-        out.clear();
-        if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-    }
-    ::close(fd);
-  }
-
-  bool slow_;
-  int listen_fd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> requests_{0};
-  std::thread acceptor_;
-  std::vector<std::thread> conns_;  // only the acceptor adds, and the destructor joins after it
+  std::unique_ptr<LogCapture> log_capture_;  // from prepare on
 };
+
+// The name of the first file whose name starts with `prefix` that is made in the folder the
+// inotify descriptor `in` watches (IN_CREATE); `on_seen` runs the moment it is seen. Waits up to
+// `seconds`, or until `gone()` holds; "" when no such file came.
+inline std::string wait_created(int in, const std::string& prefix, double seconds,
+                                const std::function<void()>& on_seen,
+                                const std::function<bool()>& gone = {}) {
+  const auto t0 = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - t0 < std::chrono::duration<double>(seconds) &&
+         !(gone && gone())) {
+    pollfd p{in, POLLIN, 0};
+    if (poll(&p, 1, 10) <= 0) continue;
+    alignas(inotify_event) char buf[4096];
+    const ssize_t n = read(in, buf, sizeof buf);
+    std::string seen;
+    for (ssize_t off = 0; off < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+      if (e->len && std::string(e->name).rfind(prefix, 0) == 0) seen = e->name;
+      off += (ssize_t)(sizeof(inotify_event) + e->len);
+    }
+    if (!seen.empty()) {
+      on_seen();
+      return seen;
+    }
+  }
+  return "";
+}
 
 // Bytes of a file on disk (-1 when it is not there).
 inline long long file_bytes(const std::string& path) {

@@ -6,10 +6,8 @@
 #include <sys/inotify.h>
 #include <sys/resource.h>
 
-#include <filesystem>
-
 #include "faults/fault_rig.h"
-#include "wizard/e2e_rig.h"
+#include "support/release_rig.h"
 
 namespace {
 
@@ -22,11 +20,9 @@ const char* const kLateFile = "Instructions/Manual.pdf";
 // The installer-maker's sample master, whose release two carries a 4 MB file that does not
 // compress ("the middle of a large file" lasts a while behind a rate limit) and, when asked, a
 // flat file that compresses to almost nothing but takes its whole size on disk when unpacked.
-class FaultRig : public Rig {
+class FaultRig : public ReleaseRig {
  public:
-  std::map<std::string, tree_entry> v1, v2;  // each release as a Linux copy holds it
-
-  explicit FaultRig(const std::string& tag) : Rig("faults-" + tag) {
+  explicit FaultRig(const std::string& tag) : ReleaseRig("faults-" + tag) {
     run_command("mkdir -p " + q(dir + "/tmp"));
   }
 
@@ -34,26 +30,16 @@ class FaultRig : public Rig {
   // mirror-a.test), makes the copy from release one and starts the servers with the extra
   // nginx rules `conf`.
   bool publish_sets(const std::string& conf = "", size_t flat_mb = 0) {
-    TwoReleases r;
-    if (!publish_two_releases(
-            dir, master, copy, &r,
-            [&] {
-              if (flat_mb)
-                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("one\n", flat_mb << 20));
-            },
-            [&] {
-              put_file(master + "/" + faults::kBigFile, noise(faults::kBigBytes, 99));
-              put_file(master + "/" + kLateFile, noise(12000, 40));
-              if (flat_mb)
-                put_file(master + "/" + faults::kFlatFile, faults::flat_bytes("two\n", flat_mb << 20));
-            }))
-      return false;
-    v1 = r.v1;
-    v2 = r.v2;
-    if (!serve_release_two(srv, dir, {"mirror-a.test"}, conf, "faults")) return false;
-    set_server_list("I\n1000 version\nSERVERS\nFINAL " + std::string(kWebSetName) +
-                    "\nSERVER mirror-a.test\n/\nmirror-a.test\nENDOFLIST\n");
-    return true;
+    return publish_releases(
+        conf, "faults",
+        [&] {
+          if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("one\n", flat_mb << 20));
+        },
+        [&] {
+          put_file(master + "/" + kBigFile, noise(kBigBytes, 99));
+          put_file(master + "/" + kLateFile, noise(12000, 40));
+          if (flat_mb) put_file(master + "/" + kFlatFile, flat_bytes("two\n", flat_mb << 20));
+        });
   }
 
   // Starts the program on the copy (its temporary folder under <dir>/tmp) and goes through the
@@ -81,18 +67,6 @@ class FaultRig : public Rig {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(differences_from_v2(), "");
   }
-
-  std::string differences_from_v2() { return faults::differences_from(copy, v2); }
-  std::string files_of_neither_release() { return faults::files_of_neither_release(copy, v1, v2); }
-  // Bytes of the stream's temporary download file (-1 while there is none); it lands in the
-  // program's download folder inside the copy.
-  long long temp_download_bytes() {
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(copy, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      if (it->path().filename() == "0.zip") return faults::file_bytes(it->path().string());
-    return -1;
-  }
 };
 
 TEST(UpdateFaultsE2E, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
@@ -107,7 +81,7 @@ TEST(UpdateFaultsE2E, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
   long long at = -1;
   for (int i = 0; i < 3000 && at < 0 && !r.exited(); ++i) {
     const long long got = r.temp_download_bytes();
-    if (got >= 1000000 && got <= (long long)faults::kBigBytes / 2) at = got;
+    if (got >= 1000000 && got <= (long long)kBigBytes / 2) at = got;
     else std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_GE(at, 0) << "never saw the big file in the middle\n" << read_text_file(r.log);
@@ -137,19 +111,8 @@ TEST(UpdateFaultsE2E, KilledInTheMiddleOfUnpackingThenRunAgain) {
   ASSERT_GE(in, 0);
   ASSERT_GE(inotify_add_watch(in, (r.copy + "Resources").c_str(), IN_CREATE), 0);
   ASSERT_TRUE(r.start_update()) << read_text_file(r.log);
-  std::string seen;
-  for (int i = 0; i < 12000 && seen.empty() && !r.exited(); ++i) {
-    pollfd p{in, POLLIN, 0};
-    if (poll(&p, 1, 10) <= 0) continue;
-    alignas(inotify_event) char buf[4096];
-    const ssize_t n = read(in, buf, sizeof buf);
-    for (ssize_t off = 0; off < n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
-      if (e->len && std::string(e->name).rfind(".velorn-", 0) == 0) seen = e->name;
-      off += (ssize_t)(sizeof(inotify_event) + e->len);
-    }
-    if (!seen.empty()) kill(r.pid, SIGKILL);
-  }
+  const std::string seen = faults::wait_created(
+      in, ".velorn-", 120, [&] { kill(r.pid, SIGKILL); }, [&] { return r.exited(); });
   close(in);
   ASSERT_FALSE(seen.empty()) << "the unpacker never started on the flat file\n"
                              << read_text_file(r.log);
@@ -333,7 +296,7 @@ TEST(UpdateFaultsE2E, ASmallTemporaryFolderDoesNotStopTheUpdate) {
     GTEST_SKIP() << "this system mounts no tmpfs without root (no user namespaces)";
   FaultRig r("small-tmp");
   ASSERT_TRUE(r.publish_sets());
-  ASSERT_GE(faults::file_bytes(r.master + "/" + faults::kBigFile), 4000000LL);
+  ASSERT_GE(faults::file_bytes(r.master + "/" + kBigFile), 4000000LL);
   const std::string left = r.dir + "/tmp-after-exit.txt", size = r.dir + "/tmp-size.txt";
   r.launcher = {"unshare", "-rm", "sh", "-c",
                 "mount -t tmpfs -o size=256k velorn-small-tmp \"$TMPDIR\" || exit 97\n"

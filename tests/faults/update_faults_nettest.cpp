@@ -25,10 +25,11 @@ TEST(UpdateFaults, ServerStoppedInTheMiddleOfALargeFileAndStartedAgain) {
   const int r = rig.run_loop(90, 10, [&] {
     if (stopped || crnt_file_name.find("big terrain") == std::string::npos) return;
     const long long got = faults::file_bytes(download_temp_file(0, ".zip"));
-    if (got < 1000000 || got > (long long)faults::kBigBytes / 2) return;
+    if (got < 1000000 || got > (long long)kBigBytes / 2) return;
     at = got;
     stopped = true;
     ASSERT_TRUE(rig.stop_nginx());
+    // The server stays away for a second of the client's own time-outs, which are under test.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(rig.start_nginx());
   });
@@ -56,20 +57,8 @@ TEST(UpdateFaults, KilledInTheMiddleOfUnpackingThenRunAgain) {
     if (!rig.prepare().empty()) _exit(2);
     _exit(rig.run_loop(120, 10) == 1 ? 0 : 3);
   }
-  std::string seen;
-  const auto t0 = std::chrono::steady_clock::now();
-  while (seen.empty() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(120)) {
-    pollfd p{in, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    alignas(inotify_event) char buf[4096];
-    const ssize_t n = read(in, buf, sizeof buf);
-    for (ssize_t off = 0; off < n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
-      if (e->len && std::string(e->name).rfind(".velorn-", 0) == 0) seen = e->name;
-      off += (ssize_t)(sizeof(inotify_event) + e->len);
-    }
-    if (!seen.empty()) kill(child, SIGKILL);
-  }
+  const std::string seen =
+      faults::wait_created(in, ".velorn-", 120, [&] { kill(child, SIGKILL); });
   if (seen.empty()) kill(child, SIGKILL);
   int st = 0;
   waitpid(child, &st, 0);
@@ -153,7 +142,7 @@ TEST(UpdateFaults, BrokenPeersFailWithATextAndWithoutARequestStorm) {
     ScriptedResponder::send_all(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
     return ScriptedResponder::After::close;
   });
-  faults::EndlessHeadPeer endless_fast(false), endless_slow(true);
+  EndlessHeadPeer endless_fast(false), endless_slow(true);
   struct Case {
     const char* name;
     int port;
@@ -224,7 +213,6 @@ TEST(UpdateFaults, BrokenPeersFailWithATextAndWithoutARequestStorm) {
               std::string::npos)
         << text;
   }
-  xer.close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/window_events.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -26,14 +28,12 @@ class ChooserTest : public ::testing::Test {
                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + args + "\"\n"
                     "printf '%s' \"$CHOOSER_ANSWER\"\nexit \"${CHOOSER_STATUS:-0}\"\n");
     chmod(script.c_str(), 0755);
-    setenv("VELORN_FOLDER_CHOOSER", script.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("VELORN_FOLDER_CHOOSER");
+    env_.set("VELORN_FOLDER_CHOOSER", script);
   }
   TempDir tmp{"chooser"};
   const std::string root = tmp.path;
   std::string args;
+  ScopedEnv env_;
 };
 
 TEST_F(ChooserTest, ModesArgumentsAndAnswers) {
@@ -57,8 +57,7 @@ TEST_F(ChooserTest, ModesArgumentsAndAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     unlink(args.c_str());
-    setenv("CHOOSER_ANSWER", c.answer.c_str(), 1);
-    setenv("CHOOSER_STATUS", c.status.c_str(), 1);
+    env_.set("CHOOSER_ANSWER", c.answer).set("CHOOSER_STATUS", c.status);
     std::string result = "before";
     EXPECT_EQ(GetFilePathFromUser(c.mode, "Find it", "Select", 100 + c.mode, c.start, result),
               c.result);
@@ -76,8 +75,7 @@ TEST_F(ChooserTest, ModesArgumentsAndAnswers) {
 }
 
 TEST_F(ChooserTest, TextsAreSingleArgumentsAndTheLastPlaceIsKept) {
-  setenv("CHOOSER_ANSWER", (root + "/\n").c_str(), 1);
-  setenv("CHOOSER_STATUS", "0", 1);
+  env_.set("CHOOSER_ANSWER", root + "/\n").set("CHOOSER_STATUS", "0");
   std::string result;
   EXPECT_EQ(GetFilePathFromUser(2, "$(touch '" + root + "/pwned') `id`", "Select", 7, "", result), 1);
   EXPECT_EQ(result, root);
@@ -89,7 +87,7 @@ TEST_F(ChooserTest, TextsAreSingleArgumentsAndTheLastPlaceIsKept) {
 }
 
 TEST_F(ChooserTest, NoChooserProgramMeansNoChoice) {
-  setenv("VELORN_FOLDER_CHOOSER", (root + "/missing-program").c_str(), 1);
+  env_.set("VELORN_FOLDER_CHOOSER", root + "/missing-program");
   std::string result = "kept";
   EXPECT_EQ(GetFilePathFromUser(2, "m", "b", 1, "", result), 0);
   EXPECT_EQ(result, "kept");
@@ -99,15 +97,22 @@ TEST_F(ChooserTest, NoChooserProgramMeansNoChoice) {
 // stopped, even when a program it started keeps its output open, and nothing is chosen.
 TEST_F(ChooserTest, TerminationSignalStopsAChooserNobodyAnswers) {
   const std::string script = root + "/never.sh";
-  write_text_file(script, "#!/bin/sh\nsleep 60\necho /never\n");
+  const std::string running = root + "/running";
+  write_text_file(script, "#!/bin/sh\ntouch '" + running + "'\nsleep 60\necho /never\n");
   chmod(script.c_str(), 0755);
-  setenv("VELORN_FOLDER_CHOOSER", script.c_str(), 1);
+  env_.set("VELORN_FOLDER_CHOOSER", script);
   const int sigs[3] = {SIGTERM, SIGINT, SIGHUP};
   struct sigaction was[3] = {};
   for (int i = 0; i < 3; ++i) sigaction(sigs[i], nullptr, &was[i]);
   PLAT_catch_stop_signals();
-  std::thread sender([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The signal comes once the chooser runs, and half a second after the program asked.
+  std::atomic<bool> sent{false};
+  std::thread sender([&] {
+    const auto asked = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000 && access(running.c_str(), F_OK) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_until(asked + std::chrono::milliseconds(500));
+    sent = true;
     kill(getpid(), SIGTERM);
   });
   const auto t0 = std::chrono::steady_clock::now();
@@ -115,6 +120,7 @@ TEST_F(ChooserTest, TerminationSignalStopsAChooserNobodyAnswers) {
   EXPECT_EQ(GetFilePathFromUser(2, "Find it", "Select", 9, root, result), 0);
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_TRUE(sent) << "the chooser returned before the signal";
   sender.join();
   EXPECT_EQ(result, "kept");
   EXPECT_GE(took, 0.4);

@@ -13,6 +13,8 @@
 #include "support/maker_master.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -21,10 +23,7 @@ class LaunchTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(root.empty());
     record = root + "/record.txt";
-    setenv("VELORN_TEST_RECORD", record.c_str(), 1);
-  }
-  void TearDown() override {
-    if (xer.is_open()) xer.close();
+    env_.set("VELORN_TEST_RECORD", record);
   }
 
   // Makes <root>/<bundle>/Contents/MacOS/<exe>, a script that writes its argv, one per line.
@@ -50,6 +49,7 @@ class LaunchTest : public ::testing::Test {
   TempDir tmp{"launch"};
   const std::string root = tmp.path;
   std::string record;
+  ScopedEnv env_;
 };
 
 TEST_F(LaunchTest, StartsTheBundleExecutableWithItsArgumentsAndExits) {
@@ -76,13 +76,11 @@ TEST_F(LaunchTest, StartsTheBundleExecutableWithItsArgumentsAndExits) {
 }
 
 TEST_F(LaunchTest, AFailedStartIsReportedAndTheProgramGoesOn) {
-  std::string log = root + "/log.txt";
-  xer.open(log);
+  LogCapture log(root + "/log.txt");
   make_app("Broken.app", "Broken", 0644);  // no executable inside: the folder itself is tried
   EXPECT_EQ(launch_app(root + "/Missing.app", "", 1), ENOENT);
   EXPECT_EQ(launch_app(root + "/Broken.app/", "/f", 1), EACCES);
-  xer.close();
-  std::string text = read_text_file(log);
+  std::string text = log.text();
   EXPECT_NE(text.find("Launching: " + root + "/Missing.app with \n"), std::string::npos) << text;
   EXPECT_NE(text.find("Launching: " + root + "/Broken.app with /f\n"), std::string::npos) << text;
 }
@@ -93,7 +91,7 @@ TEST_F(LaunchTest, AFailedStartIsReportedAndTheProgramGoesOn) {
 TEST_F(LaunchTest, ASimulatorStartsInItsFolderOnItsOwn) {
   const std::string copy = root + "/Velorn 10 copy/";
   put_file(copy + "Velorn-i686", sim_stand_in_script(), 0755);
-  setenv("VELORN_SIM_MARKER", record.c_str(), 1);
+  env_.set("VELORN_SIM_MARKER", record);
   EXPECT_EXIT(launch_app(copy + "Velorn-i686", "", 0, copy), ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(wait_record(), "started \nfolder " + root +
                                "/Velorn 10 copy\narguments 0\nown session\nstream 0 /dev/null\n"
@@ -105,9 +103,9 @@ TEST_F(LaunchTest, ASimulatorStartsInItsFolderOnItsOwn) {
 
   unlink(record.c_str());
   EXPECT_EQ(launch_app(copy + "Velorn-i686", "", 1, root + "/gone/"), ENOENT);
+  // Nothing may start: no state says "never", so a started stand-in gets a while to write.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_NE(access(record.c_str(), F_OK), 0);
-  unsetenv("VELORN_SIM_MARKER");
 }
 
 TEST(LoadBundle, FrameworkNamesMapToSystemLibraries) {

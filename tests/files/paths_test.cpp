@@ -7,6 +7,7 @@
 
 #include "files/paths.h"
 #include "files_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -297,14 +298,14 @@ TEST(IsPathFull, Table) {
 
 TEST(GetOSAbsPath, UserFoldersFromTheEnvironmentAreMade) {
   TempDir t;
-  setenv("XDG_CONFIG_HOME", (t / "cfg/deep").c_str(), 1);
-  setenv("XDG_DESKTOP_DIR", (t / "Desk").c_str(), 1);
   std::string prefs, desk, apps;
-  get_OS_abs_path(os_dir_prefs, prefs);
-  get_OS_abs_path(os_dir_desktop, desk);
-  get_OS_abs_path(os_dir_default_apps, apps);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DESKTOP_DIR");
+  {
+    ScopedEnv env;
+    env.set("XDG_CONFIG_HOME", t / "cfg/deep").set("XDG_DESKTOP_DIR", t / "Desk");
+    get_OS_abs_path(os_dir_prefs, prefs);
+    get_OS_abs_path(os_dir_desktop, desk);
+    get_OS_abs_path(os_dir_default_apps, apps);
+  }
   EXPECT_EQ(prefs, t / "cfg/deep/");
   EXPECT_EQ(desk, t / "Desk/");
   EXPECT_EQ(apps, desk);
@@ -316,14 +317,13 @@ TEST(GetOSAbsPath, UserFoldersFromTheEnvironmentAreMade) {
 
 TEST(GetOSAbsPath, HomeFallbacks) {
   TempDir t;
-  std::string old_home = getenv("HOME") ? getenv("HOME") : "";
-  setenv("HOME", t.path.c_str(), 1);
-  unsetenv("XDG_CONFIG_HOME");
-  unsetenv("XDG_DESKTOP_DIR");
   std::string prefs, desk;
-  get_OS_abs_path(os_dir_prefs, prefs);
-  get_OS_abs_path(os_dir_desktop, desk);
-  setenv("HOME", old_home.c_str(), 1);
+  {
+    ScopedEnv env;
+    env.set("HOME", t.path).unset("XDG_CONFIG_HOME").unset("XDG_DESKTOP_DIR");
+    get_OS_abs_path(os_dir_prefs, prefs);
+    get_OS_abs_path(os_dir_desktop, desk);
+  }
   EXPECT_EQ(prefs, t / ".config/");
   EXPECT_EQ(desk, t / "Desktop/");
 }

@@ -15,6 +15,7 @@
 #include "shell/wins.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class PrefsTest : public ::testing::Test {
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd = cwd;
     ASSERT_EQ(chdir(root.c_str()), 0);
-    setenv("XDG_CONFIG_HOME", root.c_str(), 1);
+    env_.set("XDG_CONFIG_HOME", root);
     file = root + "/Velorn Installer.prf";
     ASSERT_EQ(mkdir((root + "/res").c_str(), 0755), 0);
     UTL_resource_set_folder(root + "/res/");
@@ -43,6 +44,7 @@ class PrefsTest : public ::testing::Test {
   }
   TempDir tmp{"prefs"};
   const std::string root = tmp.path;
+  ScopedEnv env_;
   std::string old_cwd, file;
 };
 

@@ -135,26 +135,18 @@ class Shaders : public ::testing::Test {
 // start) finds too, so the parent can read what the child logged before it exited.
 class SharedLog {
  public:
-  SharedLog() {
-    const char* known = std::getenv("VELORN_SHADER_TEST_LOG");
-    if (known) {
-      path_ = known;
-    } else {
-      path_ = make_temp_dir("shader-death") + "/log.txt";
-      setenv("VELORN_SHADER_TEST_LOG", path_.c_str(), 1);
-    }
-    xer.close();
-    xer.clear();
-    xer.open(path_, std::ios::out | std::ios::app);
-  }
-  ~SharedLog() { xer.close(); }
-  std::string text() {
-    xer.flush();
-    return read_text_file(path_);
-  }
+  SharedLog() : capture_(shared_path(), std::ios::out | std::ios::app) {}
+  std::string text() { return capture_.text(); }
 
  private:
-  std::string path_;
+  // The variable stays for the child processes to come.
+  static std::string shared_path() {
+    if (const char* known = std::getenv("VELORN_SHADER_TEST_LOG")) return known;
+    const std::string path = make_temp_dir("shader-death") + "/log.txt";
+    setenv("VELORN_SHADER_TEST_LOG", path.c_str(), 1);
+    return path;
+  }
+  LogCapture capture_;
 };
 
 const std::vector<std::string> kColor = {"u_color"};

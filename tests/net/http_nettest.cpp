@@ -12,6 +12,7 @@
 #include "runtime/globals.h"
 #include "runtime/xtim.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -19,16 +20,9 @@ class HttpServers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(servers_.start());
-    dir_ = make_temp_dir("httpnet");
-    log_path_ = dir_ + "/log.txt";
-    if (xer.is_open()) xer.close();
-    xer.open(log_path_, std::ios::trunc);
     xtim.real_time = 10.0f;
   }
-  void TearDown() override {
-    xer.close();
-    run_command("rm -rf '" + dir_ + "'");
-  }
+  void TearDown() override { run_command("rm -rf '" + dir_ + "'"); }
 
   int run(http_class& h, int stream, const std::string& host, const std::string& path,
           const std::string& file) {
@@ -64,13 +58,11 @@ class HttpServers : public ::testing::Test {
     return out;
   }
 
-  std::string log() {
-    xer.flush();
-    return read_text_file(log_path_);
-  }
+  std::string log() { return log_.text(); }
 
   TestServers servers_;
-  std::string dir_, log_path_;
+  std::string dir_ = make_temp_dir("httpnet");
+  LogCapture log_{dir_ + "/log.txt"};
 };
 
 TEST_F(HttpServers, KeepsOneNginxConnectionPerStream) {
@@ -146,8 +138,7 @@ TEST_F(HttpServers, BasicCredentialsOpenOnlyTheConfiguredArea) {
   h.auth_password = "wrong";
   EXPECT_EQ(run(h, 3, "secure.test", "/art/beta/x.txt", dir_ + "/z"), 2);
   // nginx saw the user name only on the request that carried the credentials.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const std::string alog = servers_.access_log();
+  const std::string alog = servers_.settled_access_log();
   EXPECT_NE(alog.find("/art/beta/x.txt HTTP/1.1\" 200 \"" + servers_.user + "\""), std::string::npos)
       << alog;
   EXPECT_NE(alog.find("plain.test"), std::string::npos);

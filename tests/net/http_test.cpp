@@ -17,7 +17,8 @@
 #include "runtime/xtim.h"
 #include "support/file_size_limit.h"
 #include "support/test_servers.h"
-#include "net/scripted_responder.h"
+#include "support/loopback_peers.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -36,17 +37,10 @@ std::string ok(const std::string& body) {
 class HttpClient : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = make_temp_dir("http");
-    log_path_ = dir_ + "/log.txt";
-    if (xer.is_open()) xer.close();
-    xer.open(log_path_, std::ios::trunc);
     xer.setf(std::ios::fixed);
     xtim.real_time = 1000.0f;
   }
-  void TearDown() override {
-    xer.close();
-    run_command("rm -rf '" + dir_ + "'");
-  }
+  void TearDown() override { run_command("rm -rf '" + dir_ + "'"); }
 
   // Points the client at the responder the way tests reach any local server: as its proxy.
   void use(http_class& h, const ScriptedResponder& r) {
@@ -76,14 +70,12 @@ class HttpClient : public ::testing::Test {
     }
   }
 
-  std::string log() {
-    xer.flush();
-    return read_text_file(log_path_);
-  }
+  std::string log() { return log_.text(); }
   std::string file(const std::string& name) { return read_text_file(dir_ + "/" + name); }
   std::string path(const std::string& name) { return dir_ + "/" + name; }
 
-  std::string dir_, log_path_;
+  std::string dir_ = make_temp_dir("http");
+  LogCapture log_{dir_ + "/log.txt"};
 };
 
 TEST(Base64, EncodesWithPadding) {
@@ -191,7 +183,9 @@ TEST_F(HttpClient, PeerThatClosesSilentlyAfterEachReplyStillServesTheNextFile) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(run(h, 3, "a.test", "/f" + std::to_string(i), path("f")), 1) << i;
       EXPECT_EQ(file("f"), "abc");
-      if (wait_for_fin) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (wait_for_fin) {
+        ASSERT_TRUE(r.wait_closed());  // and so the client has the FIN
+      }
     }
     EXPECT_EQ(r.connections(), 4);
     EXPECT_EQ(r.requests().size(), 4u);
@@ -398,7 +392,7 @@ TEST_F(HttpClient, BodyThatDoesNotFitOnTheDiskIsNeverComplete) {
 TEST_F(HttpClient, PeerResetMidBodyFails) {
   ScriptedResponder r([](int fd, const std::string&, int, int) {
     ScriptedResponder::send_all(fd, reply("Content-Length: 100\r\n", "part"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ScriptedResponder::wait_delivered(fd);  // the reset comes in the middle of the body
     return After::reset;
   });
   http_class h;
@@ -422,6 +416,7 @@ TEST_F(HttpClient, RefusesControlBytesInNameOrPathWithoutSendingAnything) {
       {"a.test", "/tab\there"},
   };
   for (const auto& c : cases) EXPECT_EQ(h.net_check(3, c.first, c.second, path("f")), 2);
+  // Nothing to wait on for "never connects": a wrong connection gets a while to arrive.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(r.connections(), 0);
   EXPECT_NE(log().find("   file       =/f\\x0D\\x0AX-Evil: 1\n"), std::string::npos) << log();

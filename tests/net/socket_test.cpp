@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,7 +102,9 @@ TEST(TcpSocket, ConnectedStatusDoesNotNoticeALostPeerUntilTheNextIo) {
   setsockopt(p.server->socket_fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
   ::close(p.server->socket_fd);  // closed with linger 0: RST, no FIN
   p.server->socket_fd = -1;
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The reset has arrived: the client's socket turns readable (without being read).
+  pollfd arrived{p.client.socket_fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&arrived, 1, 10000), 1);
   EXPECT_EQ(p.client.GetStatus(), NETKSocket::st_connected);
   char buf[8];
   EXPECT_EQ(p.client.ReadData(buf, sizeof buf), -1);

@@ -23,6 +23,7 @@
 #include "runtime/xtim.h"
 #include "support/maker_master.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 #include "wizard/questions.h"
 
 namespace {
@@ -83,8 +84,7 @@ TEST(WebUpdate, CopyOfV1BecomesV2WhileOneServerFailsHalfItsRequests) {
     ASSERT_EQ(run_command("cp -a '" + d + "/v2/.' '" + srv.docroot(host) + "'"), 0);
 
   // The program's state as the wizard leaves it before the download loop.
-  if (xer.is_open()) xer.close();
-  xer.open(d + "/log.txt", std::ios::trunc);
+  LogCapture log(d + "/log.txt");
   stg = stg_class();
   stg.target_os = 3;
   dest_dir_path = copy;
@@ -153,8 +153,7 @@ TEST(WebUpdate, CopyOfV1BecomesV2WhileOneServerFailsHalfItsRequests) {
   // Every file mirror-a failed arrived afterwards; mirror-b took over the ones that failed while
   // it still had work (a stream that has run past the last file takes no retries, so a file
   // failed at the very end comes from mirror-a after its rest).
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nginx logs after replying
-  auto lines = parse_access_log(srv.access_log());
+  auto lines = parse_access_log(srv.settled_access_log());
   int failed = 0, served_a = 0, taken_over = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const LogLine& l = lines[i];
@@ -174,7 +173,6 @@ TEST(WebUpdate, CopyOfV1BecomesV2WhileOneServerFailsHalfItsRequests) {
   EXPECT_GT(failed, 0) << srv.access_log();
   EXPECT_GT(taken_over, 0) << srv.access_log();
   EXPECT_GT(served_a, 0);
-  xer.close();
   if (!::testing::Test::HasFailure()) run_command("rm -rf '" + d + "'");
 }
 

@@ -6,7 +6,7 @@
 
 #include "runtime/devlog.h"
 #include "runtime/globals.h"
-#include "support/test_servers.h"
+#include "support/log_capture.h"
 
 namespace {
 double g_now = 0;
@@ -15,24 +15,15 @@ double fake_clock() { return g_now; }
 class DevLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = make_temp_dir("devlog");
-    xer.close();
-    xer.clear();
-    xer.open(dir_ + "/log.txt", std::ios::out | std::ios::trunc);
     velorn_log_start();
     velorn_log_time_source = fake_clock;
   }
   void TearDown() override {
     velorn_log_stop();
     velorn_log_time_source = nullptr;
-    xer.close();
-    run_command("rm -rf '" + dir_ + "'");
   }
-  std::string log_text() {
-    xer.flush();
-    return read_text_file(dir_ + "/log.txt");
-  }
-  std::string dir_;
+  std::string log_text() { return log_.text(); }
+  LogCapture log_;
 };
 const std::string kBanner = "\n\n----------------DEVELOPER LOG STARTS HERE----------------\n\n";
 }  // namespace

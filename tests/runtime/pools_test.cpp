@@ -108,9 +108,10 @@ TEST(ThreadPool, RemoveTasksWithdrawsOnlyQueuedOnes) {
 TEST(ThreadPool, EmptyOnlyAfterRunAndDeletion) {
   struct SlowToDelete : UTL_pool_task {
     Gate* gate;
+    Gate* deleting;  // the deletion waits here until the test has looked
     std::atomic<int>* deleted;
     ~SlowToDelete() override {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      deleting->wait();
       ++*deleted;
     }
     int do_it(int) override {
@@ -120,15 +121,20 @@ TEST(ThreadPool, EmptyOnlyAfterRunAndDeletion) {
     const char* get_debug_name() override { return "slow"; }
   };
   UTL_threadpool pool(1);
-  Gate gate;
+  Gate gate, deleting;
   std::atomic<int> deleted{0};
   SlowToDelete* t = new SlowToDelete;
   t->gate = &gate;
+  t->deleting = &deleting;
   t->deleted = &deleted;
   pool.queue_task(t, 0);
   ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
   EXPECT_EQ(pool.empty(), 0);
   gate.open();
+  // Run, and in the middle of its deletion: still not empty.
+  ASSERT_TRUE(eventually([&] { return deleting.waiting() == 1; }));
+  EXPECT_EQ(pool.empty(), 0);
+  deleting.open();
   ASSERT_TRUE(eventually([&] { return pool.empty() == 1; }));
   EXPECT_EQ(deleted.load(), 1);
 }
@@ -233,6 +239,7 @@ TEST(ThreadPool, BarrierParksEveryThreadAndRunsHandedWork) {
   barrier.queue_task(&handed);
   ASSERT_TRUE(eventually([&] { return handed.runs.load() == 1; }));
   EXPECT_GE(handed.worker.load(), 1);
+  // Nothing to wait on for "does not run": a parked pool gets a while to run it wrongly.
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ordinary.runs.load(), 0);  // the pool's own queue waits
   barrier.restart_pool();

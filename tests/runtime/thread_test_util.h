@@ -11,6 +11,7 @@
 #include "runtime/globals.h"
 #include "runtime/thread_layer.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 
 // Waits (bounded) until pred holds; the bound only keeps a broken build from hanging.
 template <class F>
@@ -37,20 +38,14 @@ struct Gate {
 // Thread layer up, log in a private folder.
 class ThreadLayerFixture : public ::testing::Test {
  protected:
-  std::string dir, log_path;
+  std::string dir = make_temp_dir("threads");
+  LogCapture log_{dir + "/log.txt"};
   void SetUp() override {
-    dir = make_temp_dir("threads");
-    log_path = dir + "/log.txt";
-    xer.open(log_path);
     THREAD_init();
   }
   void TearDown() override {
     if (THREAD_is_inited()) THREAD_shutdown();
-    if (xer.is_open()) xer.close();
     run_command("rm -rf '" + dir + "'");
   }
-  std::string log_text() {
-    xer.flush();
-    return read_text_file(log_path);
-  }
+  std::string log_text() { return log_.text(); }
 };

@@ -94,6 +94,7 @@ TEST(Semaphore, TwoPostsReleaseTwoOfThreeWaiters) {
   UTL_semaphore_inc(s);
   UTL_semaphore_inc(s);
   ASSERT_TRUE(eventually([&] { return returned.load() == 2; }));
+  // Nothing to wait on for "stays waiting": a wrongly woken third gets a while to return.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(returned.load(), 2);
   EXPECT_EQ(s->count.load(), -1);
@@ -176,8 +177,9 @@ TEST(MessageQueue, ReadWaitsUpToItsTimeOut) {
   EXPECT_EQ(UTL_message_queue_read(q, 50), nullptr);
   EXPECT_GE(ms_since(t0), 49.0);
 
+  // Written once the reader waits without a time-out.
   std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(eventually([&] { return q->sem->count.load() < 0; }));
     UTL_message_queue_write(q, (void*)5);
   });
   EXPECT_EQ(UTL_message_queue_read(q, -1), (void*)5);
@@ -264,7 +266,8 @@ TEST(MessageQueue, ReaderWhosePostWasEditedAwayWaitsAgain) {
   UTL_semaphore_inc(q->sem);           // the claimed post comes back to a reader...
   std::atomic<long> got{0};
   std::thread reader([&] { got = (long)UTL_message_queue_read(q, -1); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // It took the post and waits again: the count goes below zero.
+  EXPECT_TRUE(eventually([&] { return q->sem->count.load() < 0; }));
   EXPECT_EQ(got.load(), 0);  // ...that finds no item and waits again
   UTL_message_queue_write(q, (void*)7);
   reader.join();

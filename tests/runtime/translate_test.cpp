@@ -8,57 +8,27 @@
 #include "runtime/cmdline.h"
 #include "runtime/globals.h"
 #include "runtime/resource.h"
-#include "support/test_servers.h"
+#include "support/log_capture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 // Translation files come from tests/runtime/translations; the main log goes to a private file.
 class Translate : public ::testing::Test {
  protected:
-  std::string dir = make_temp_dir("translate");
-  std::string log_file = dir + "/log.txt";
+  LogCapture log_;
 
   void SetUp() override {
     UTL_resource_set_folder(std::string(VELORN_SOURCE_DIR) + "/tests/runtime/translations");
-    if (xer.is_open()) xer.close();
-    xer.clear();
-    xer.open(log_file);
     UTL_translate_clear();
   }
   void TearDown() override {
     UTL_translate_clear();
     UTL_resource_set_folder("");
-    xer.close();
-    xer.clear();
     cmdline.opts.erase("--lang");
     cmdline.opts.erase("--missing_strings");
-    run_command("rm -rf '" + dir + "'");
   }
-  std::string log() {
-    xer.flush();
-    return read_text_file(log_file);
-  }
-};
-
-// Sets or clears environment variables for one test.
-struct Env {
-  std::vector<std::pair<std::string, std::string>> saved;
-  void set(const char* name, const char* value) {
-    const char* old = getenv(name);
-    saved.emplace_back(name, old ? old : std::string("\x01unset"));
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~Env() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-      if (it->second == "\x01unset")
-        unsetenv(it->first.c_str());
-      else
-        setenv(it->first.c_str(), it->second.c_str(), 1);
-    }
-  }
+  std::string log() { return log_.text(); }
 };
 
 }  // namespace
@@ -166,7 +136,7 @@ TEST_F(Translate, FrenchAndEnglishPluralModes) {
 }
 
 TEST_F(Translate, DefaultLanguage) {
-  Env env;
+  ScopedEnv env;
   env.set("LANGUAGE", nullptr);
   env.set("LC_ALL", nullptr);
   env.set("LC_MESSAGES", nullptr);

@@ -11,6 +11,7 @@
 #include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/wins.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -266,11 +267,11 @@ TEST(ClockHelpers, IntRand) {
 }
 
 TEST(ClockHelpers, DoubleClickIntervalFollowsTheDesktopSetting) {
-  unsetenv("SDL_MOUSE_DOUBLE_CLICK_TIME");
+  ScopedEnv env;
+  env.unset("SDL_MOUSE_DOUBLE_CLICK_TIME");
   EXPECT_FLOAT_EQ(PLAT_double_click_seconds(), 0.5f);
-  setenv("SDL_MOUSE_DOUBLE_CLICK_TIME", "300", 1);
+  env.set("SDL_MOUSE_DOUBLE_CLICK_TIME", "300");
   EXPECT_FLOAT_EQ(PLAT_double_click_seconds(), 0.3f);
-  setenv("SDL_MOUSE_DOUBLE_CLICK_TIME", "junk", 1);
+  env.set("SDL_MOUSE_DOUBLE_CLICK_TIME", "junk");
   EXPECT_FLOAT_EQ(PLAT_double_click_seconds(), 0.5f);
-  unsetenv("SDL_MOUSE_DOUBLE_CLICK_TIME");
 }

@@ -14,6 +14,7 @@
 #include "runtime/thread_layer.h"
 #include "shell/app.h"
 #include "support/temp_dir.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -30,23 +31,18 @@ class Alert : public ::testing::Test {
     shown.clear();
     old_hook_ = PLAT_alert_hook;
     PLAT_alert_hook = record_alert;
-    xer.open(dir_ / "log.txt", std::ios::out | std::ios::trunc);
     ogl_inited = 0;
   }
   void TearDown() override {
     PLAT_alert_hook = old_hook_;
     cmdline.opts = saved_;
-    if (xer.is_open()) xer.close();
-    xer.clear();
     ogl_inited = 0;
     app_done = 0;
     if (THREAD_is_inited()) THREAD_shutdown();
   }
-  std::string log() {
-    xer.flush();
-    return read_text_file(dir_ / "log.txt");
-  }
+  std::string log() { return log_.text(); }
   TempDir dir_{"alert"};
+  LogCapture log_{dir_ / "log.txt"};
   std::map<std::string, std::string> saved_;
   decltype(PLAT_alert_hook) old_hook_;
 };

@@ -19,6 +19,7 @@
 #include "runtime/thread_layer.h"
 #include "shell/app.h"
 #include "support/temp_dir.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -99,24 +100,6 @@ TEST_F(AppTest, LogPathMovesEverythingAfterTheCommandLine) {
   // Fixed-point notation holds in the new log too.
   EXPECT_EQ(read_text_file(d / "x.txt"), "1.500000 after\n");
 }
-
-// Sets an environment variable (or unsets it for nullptr) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old, had_ = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 // The log goes beside the application when that folder takes it, else into the user's state
 // folder, said once on standard error. Running as root, a folder's mode does not keep the
@@ -263,9 +246,7 @@ TEST(AppPath, FolderOfTheBundle) {
 
 TEST_F(AppTest, FinishUpSavesPreferencesOnlyWhenFullAndNotUnattended) {
   TempDir d("shell");
-  const char* old = getenv("XDG_CONFIG_HOME");
-  const std::string saved_env = old ? old : "";
-  setenv("XDG_CONFIG_HOME", d.path.c_str(), 1);
+  ScopedEnv env("XDG_CONFIG_HOME", d.path);
   const std::string prefs = installer_prefs_path();
   ASSERT_EQ(prefs.compare(0, d.path.size(), d.path), 0) << prefs;
   struct Case {
@@ -289,5 +270,4 @@ TEST_F(AppTest, FinishUpSavesPreferencesOnlyWhenFullAndNotUnattended) {
     EXPECT_EQ(log.find("Clean exit from threads.") != std::string::npos, c.full == 1) << log;
     if (THREAD_is_inited()) THREAD_shutdown();
   }
-  if (old) setenv("XDG_CONFIG_HOME", saved_env.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }

@@ -10,7 +10,7 @@
 #include "runtime/xtim.h"
 #include "shell/keys.h"
 #include "shell/mbar.h"
-#include "widgets/gl_rig.h"
+#include "support/gl_rig.h"
 
 namespace {
 std::vector<int> pixel(int x, int y) {

@@ -10,11 +10,13 @@
 #include "shell/wins.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 
 namespace {
 class MenusFileTest : public ::testing::Test {
  protected:
   TempDir dir{"menus"};
+  LogCapture log_{dir / "log.txt"};
   mbar_class m;
   int saved_y_res = 0;
   void SetUp() override {
@@ -23,10 +25,8 @@ class MenusFileTest : public ::testing::Test {
     mnw.language = 0;
     m.mbar_nuke_menus(1);
     run_command("mkdir -p '" + dir.path + "/menus/English'");
-    xer.open(dir / "log.txt");
   }
   void TearDown() override {
-    if (xer.is_open()) xer.close();
     wins.y_res_now = saved_y_res;
   }
   void read(const std::string& body) {
@@ -34,7 +34,7 @@ class MenusFileTest : public ::testing::Test {
     m.mbar_read_menus(dir.path + "/", "bar.txt");
     xer.flush();
   }
-  std::string log() { return read_text_file(dir / "log.txt"); }
+  std::string log() { return log_.text(); }
 };
 
 TEST_F(MenusFileTest, RecordsFillSlotsInOrder) {

@@ -16,6 +16,7 @@
 #include "shell/movie.h"
 #include "shell/wins.h"
 #include "support/temp_dir.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -59,7 +60,6 @@ class Movie : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
     ASSERT_EQ(chdir(dir_.path.c_str()), 0);
-    xer.open(dir_ / "log.txt", std::ios::out | std::ios::trunc);
     THREAD_init();
     rec_ = new Recorded;
     rec = rec_;
@@ -89,8 +89,6 @@ class Movie : public ::testing::Test {
     movie_set_stop_wait_ms(5000);
     PLAT_alert_hook = old_hook_;
     THREAD_shutdown();
-    xer.close();
-    xer.clear();
     if (chdir(old_cwd_) != 0) ADD_FAILURE();
     delete rec_;
   }
@@ -116,6 +114,7 @@ class Movie : public ::testing::Test {
     return rec->units;
   }
   TempDir dir_{"movie"};
+  LogCapture log_{dir_ / "log.txt"};
   char old_cwd_[4096];
   Recorded* rec_ = nullptr;
   decltype(PLAT_alert_hook) old_hook_;
@@ -208,8 +207,7 @@ TEST_F(Movie, AStuckEncoderDoesNotHangTheStop) {
   for (int i = 0; i < 4; ++i) pass(0.05f);
   qtim.mov_stop_thread();  // returns after the bound
   EXPECT_EQ(qtim.state, 0);
-  xer.flush();
-  EXPECT_NE(read_text_file(dir_ / "log.txt").find("movie recorder did not answer"),
+  EXPECT_NE(log_.text().find("movie recorder did not answer"),
             std::string::npos);
   rec->stuck = false;  // let the left-behind recorder finish
   usleep(50000);

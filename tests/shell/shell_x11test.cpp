@@ -89,7 +89,7 @@ TEST_F(RealProgram, StartsWritesItsHeaderAndEndsCleanlyWhenItsWindowIsClosed) {
   // The window manager's close: the program's Quit.
   std::string err;
   ASSERT_EQ(run_command("python3 '" + std::string(VELORN_SOURCE_DIR) +
-                            "/tests/shell/fixtures/close_window.py' " + win,
+                            "/tests/support/wm_close.py' " + win,
                         &err),
             0)
       << err;

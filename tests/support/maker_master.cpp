@@ -17,16 +17,6 @@ const char* const kWebSetName = "Velorn 10.03 Beta 1";
 
 namespace {
 
-
-std::string shell_quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
-  }
-  return q + "'";
-}
-
 void walk(const std::string& root, const std::string& rel, std::map<std::string, tree_entry>& out) {
   DIR* d = opendir((root + "/" + rel).c_str());
   if (!d) return;

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 int run_command(const std::string& cmd, std::string* out) {
   FILE* p = popen(cmd.c_str(), "r");
@@ -87,3 +89,21 @@ std::string TestServers::docroot(const std::string& host) const {
 }
 
 std::string TestServers::access_log() const { return read_text_file(run_dir + "/access.log"); }
+
+std::string TestServers::settled_access_log() {
+  const std::string mark = "/velorn-log-mark-" + std::to_string(++marks_);
+  run_command("curl -s -o /dev/null -H 'Host: log-mark.test' 'http://127.0.0.1:" +
+              std::to_string(http_port) + mark + "'");
+  const auto t0 = std::chrono::steady_clock::now();
+  std::string text = access_log();
+  while (text.find(mark) == std::string::npos &&
+         std::chrono::steady_clock::now() - t0 < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    text = access_log();
+  }
+  std::string out, line;
+  std::istringstream in(text);
+  while (std::getline(in, line))
+    if (line.rfind("log-mark.test ", 0) != 0) out += line + "\n";
+  return out;
+}

@@ -18,10 +18,23 @@ struct TestServers {
   // Folder holding the documents of a virtual host ("" or "localhost" for the default host).
   std::string docroot(const std::string& host = "") const;
   std::string access_log() const;
+  // The access log once nginx has logged every request it has answered so far: nginx logs a
+  // request after its reply went out, so a request of the rig's own, answered after them all by
+  // nginx's one worker, marks the end (its line is left out). As it is after ten seconds when
+  // the mark never shows.
+  std::string settled_access_log();
 
  private:
   bool started_ = false;
+  int marks_ = 0;
 };
+
+// `s` as one word of a shell command, in single quotes.
+inline std::string shell_quote(const std::string& s) {
+  std::string o = "'";
+  for (char c : s) o += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return o + "'";
+}
 
 // Runs a shell command, returns its exit status; its standard output goes to *out when given.
 int run_command(const std::string& cmd, std::string* out = nullptr);

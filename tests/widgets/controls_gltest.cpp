@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gl_rig.h"
+#include "support/gl_rig.h"
 #include "gl/background.h"
 #include "runtime/xtim.h"
 #include "shell/keys.h"

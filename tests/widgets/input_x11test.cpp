@@ -130,7 +130,7 @@ TEST_F(WidgetInputTest, ModifiedFileQuestionAnswersWhatIsClicked) {
 
 TEST_F(WidgetInputTest, ClosingTheWindowDuringAQuestionCancels) {
   const std::string close = "python3 '" + std::string(VELORN_SOURCE_DIR) +
-                            "/tests/widgets/wm_close.py' " + win;
+                            "/tests/support/wm_close.py' " + win;
   WidgetDriver d(win);
   d.start([&](UiDriver& ui) { return ui.wait_view(996) && run_command(close) == 0; });
   EXPECT_EQ(select_alert("/home/user/Velorn/file.txt", 0), sel_cancel);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "gallery.h"
-#include "gl_rig.h"
+#include "support/gallery.h"
+#include "support/gl_rig.h"
 #include "runtime/xtim.h"
 
 namespace {

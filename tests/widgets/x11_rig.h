@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "gl_rig.h"
+#include "support/gl_rig.h"
 #include "support/test_servers.h"
 #include "support/ui_driver.h"
 #include "widgets/ui_report.h"

@@ -4,7 +4,7 @@
 // Each copy is compared file by file with the master it was published from.
 #include <gtest/gtest.h>
 
-#include "wizard/e2e_rig.h"
+#include "support/e2e_rig.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include "wizard/disc_menu.h"
 #include "wizard/disc_switch.h"
 #include "wizard/registry.h"
+#include "support/scoped_env.h"
 
 namespace {
 
 struct DiscInstallPass : DiscFixture {
   std::string broken;     // the set's path of the file whose archive on the disc is damaged
   std::string question;   // the last question asked
-  std::string old_config;
+  ScopedEnv env_;
   void prepare(int answer) {
     // The new copy is registered: in this test's own preferences folder.
-    if (const char* c = getenv("XDG_CONFIG_HOME")) old_config = c;
-    setenv("XDG_CONFIG_HOME", (tmp.path + "/config").c_str(), 1);
+    env_.set("XDG_CONFIG_HOME", tmp.path + "/config");
     UTIL_scan_dvd();
     ASSERT_EQ(stg.dir_state, 3);
     for (const file_history_struct& h : sim_info)
@@ -45,10 +45,6 @@ struct DiscInstallPass : DiscFixture {
     dvd_install_is_running = 0;
   }
   void TearDown() override {
-    if (old_config.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
     dvd_install_is_running = 0;
     DiscFixture::TearDown();
   }

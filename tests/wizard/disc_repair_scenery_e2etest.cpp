@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "wizard/e2e_rig.h"
+#include "support/e2e_rig.h"
 
 namespace {
 

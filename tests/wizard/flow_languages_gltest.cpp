@@ -6,8 +6,7 @@
 
 #include <filesystem>
 
-#include "../widgets/gl_rig.h"
-#include "disc_fixture.h"
+#include "language_screens.h"
 #include "engine/sizes.h"
 #include "wizard/demo.h"
 #include "wizard/disc_flow.h"
@@ -21,32 +20,13 @@
 
 namespace {
 
-struct FlowScreensInEveryLanguage : DiscFixture {
-  std::string old_config, old_desktop;
+struct FlowScreensInEveryLanguage : LanguageScreens {
   void SetUp() override {
     DiscFixture::SetUp();
-    ASSERT_TRUE(widget_gl_start(800, 600));
-    tman.load_texture(tex_fail_alert, 1025, 590401, tex_load_time_2, "RESOURCE:background.png");
-    tman.load_texture(tex_fail_alert, 1024, 590402, tex_load_time_2, "RESOURCE:map.png");
-    if (const char* c = getenv("XDG_CONFIG_HOME")) old_config = c;
-    if (const char* d = getenv("XDG_DESKTOP_DIR")) old_desktop = d;
-    setenv("XDG_CONFIG_HOME", (tmp.path + "/config").c_str(), 1);
-    setenv("XDG_DESKTOP_DIR", (tmp.path + "/Desktop").c_str(), 1);
-    run_command("mkdir -p '" + tmp.path + "/config' '" + tmp.path + "/Desktop'");
-    disc_eject_source = [](const std::string&) { return 0; };
+    start_screens(tmp.path);
   }
   void TearDown() override {
-    widget_set_language(0);
-    disc_eject_source = nullptr;
-    g_wizard = net_start;
-    if (old_config.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
-    if (old_desktop.empty())
-      unsetenv("XDG_DESKTOP_DIR");
-    else
-      setenv("XDG_DESKTOP_DIR", old_desktop.c_str(), 1);
+    stop_screens();
     DiscFixture::TearDown();
   }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "../widgets/gl_rig.h"
+#include "support/gl_rig.h"
 #include "disc_fixture.h"
 #include "engine/sizes.h"
 #include "runtime/xtim.h"
@@ -13,6 +13,7 @@
 #include "wizard/disc_menu.h"
 #include "wizard/eula.h"
 #include "wizard/wizard.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -66,19 +67,14 @@ TEST(FlowScreens, EnabledButtonAfterDisabledOnesIsOpaque) {
 // Going back from a running disc install to Select Scenery asks whether to cancel it: no answer
 // resumes the install and deletes nothing; Cancel takes back what the install wrote.
 struct SelectSceneryWhileInstalling : DiscFixture {
-  std::string old_config;
+  ScopedEnv env_;
   void SetUp() override {
     DiscFixture::SetUp();
     ASSERT_TRUE(widget_gl_start(800, 600));
     tman.load_texture(tex_fail_alert, 1024, 590402, tex_load_time_2, "RESOURCE:map.png");
-    if (const char* c = getenv("XDG_CONFIG_HOME")) old_config = c;
-    setenv("XDG_CONFIG_HOME", (tmp.path + "/config").c_str(), 1);
+    env_.set("XDG_CONFIG_HOME", tmp.path + "/config");
   }
   void TearDown() override {
-    if (old_config.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
     dvd_install_is_running = 0;
     DiscFixture::TearDown();
   }

@@ -11,6 +11,7 @@
 #include "engine/stg.h"
 #include "runtime/cmdline.h"
 #include "support/temp_dir.h"
+#include "support/scoped_env.h"
 #include "wizard/registry.h"
 #include "wizard/startup.h"
 #include "wizard/wizard.h"
@@ -19,17 +20,12 @@ namespace {
 
 struct RegistryTest : ::testing::Test {
   TempDir tmp{"registry"};
-  std::string saved_config;
+  ScopedEnv env_;
   void SetUp() override {
-    if (const char* c = std::getenv("XDG_CONFIG_HOME")) saved_config = c;
-    setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
+    env_.set("XDG_CONFIG_HOME", tmp / "config");
     dest_dir_path.clear();
   }
   void TearDown() override {
-    if (saved_config.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
     dest_dir_path.clear();
     all_vsystems.clear();
   }

@@ -15,9 +15,8 @@
 #include <filesystem>
 #include <map>
 
-#include "../widgets/gallery.h"
-#include "../widgets/gl_rig.h"
-#include "disc_fixture.h"
+#include "support/gallery.h"
+#include "language_screens.h"
 #include "engine/choose.h"
 #include "engine/stops.h"
 #include "golden_png.h"
@@ -41,9 +40,8 @@ namespace {
 // folder), held under a lock so that two runs on one machine take turns.
 const char* const kFixedRoot = "/tmp/velorn-same-pixels";
 
-struct SamePixels : DiscFixture {
+struct SamePixels : LanguageScreens {
   int lock_fd = -1;
-  std::string old_config, old_desktop;
   std::string golden_file, out_dir;
   bool write = false;
   std::vector<std::string> differing;
@@ -58,15 +56,8 @@ struct SamePixels : DiscFixture {
     const std::string root = kFixedRoot;
     disc = root + "/mnt/VELORN10";
     temp_path = root + "/tmp/";
-    ASSERT_TRUE(widget_gl_start(800, 600));
-    tman.load_texture(tex_fail_alert, 1025, 590401, tex_load_time_2, "RESOURCE:background.png");
-    tman.load_texture(tex_fail_alert, 1024, 590402, tex_load_time_2, "RESOURCE:map.png");
-    if (const char* c = getenv("XDG_CONFIG_HOME")) old_config = c;
-    if (const char* d = getenv("XDG_DESKTOP_DIR")) old_desktop = d;
-    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    setenv("XDG_DESKTOP_DIR", (root + "/Desktop").c_str(), 1);
-    run_command("mkdir -p '" + tmp.path + "/config' '" + tmp.path + "/Desktop'");
-    disc_eject_source = [](const std::string&) { return 0; };
+    start_screens(root);
+    if (HasFatalFailure()) return;
     disk_space_source = [](const std::string&, uint64_t* total, uint64_t* free_bytes) {
       *total = 500ull << 30;
       *free_bytes = 123ull << 30;
@@ -80,20 +71,10 @@ struct SamePixels : DiscFixture {
     if (!write) ASSERT_TRUE(golden_read_list(golden_file, &golden)) << golden_file;
   }
   void TearDown() override {
-    widget_set_language(0);
-    disc_eject_source = nullptr;
+    stop_screens();
     disk_space_source = nullptr;
-    g_wizard = net_start;
     app_done = 0;
     ogl_inited = 0;
-    if (old_config.empty())
-      unsetenv("XDG_CONFIG_HOME");
-    else
-      setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
-    if (old_desktop.empty())
-      unsetenv("XDG_DESKTOP_DIR");
-    else
-      setenv("XDG_DESKTOP_DIR", old_desktop.c_str(), 1);
     DiscFixture::TearDown();
     unlink(kFixedRoot);
     if (lock_fd >= 0) close(lock_fd);

@@ -41,7 +41,7 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
   EXPECT_EQ(prefs_port_from_text("70000", 80), 80);
 }
 
-#include "../engine/scripted_transport.h"
+#include "support/scripted_transport.h"
 #include "engine/install_globals.h"
 #include "engine/install_set.h"
 #include "engine/sizes.h"
@@ -52,6 +52,7 @@ TEST(ProxyPort, EmptyIsDirectANumberIsTakenAnythingElseKeepsTheOld) {
 #include "support/maker_master.h"
 #include "runtime/resource.h"
 #include "support/temp_dir.h"
+#include "support/scoped_env.h"
 #include "widgets/font.h"
 #include "wizard/language_fixture.h"
 #include "wizard/server_list.h"
@@ -286,10 +287,9 @@ class SimulatorNotStarted : public ::testing::Test {
   void SetUp() override {
     dest_dir_path = tmp / "copy/";
     marker = tmp / "started.txt";
-    setenv("VELORN_SIM_MARKER", marker.c_str(), 1);
+    env_.set("VELORN_SIM_MARKER", marker);
   }
   void TearDown() override {
-    unsetenv("VELORN_SIM_MARKER");
     use_language(0);
     sim_info.clear();
     dest_dir_path.clear();
@@ -299,12 +299,14 @@ class SimulatorNotStarted : public ::testing::Test {
     wizard_screen s;
     EXPECT_EQ(dvd_do_run_sim(1, s), 0);
     EXPECT_EQ(s.next_screen, wizard_quit);
+    // Nothing may start: no state says "never", so a started stand-in gets a while to write.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_NE(access(marker.c_str(), F_OK), 0) << "a program was started";
     return s.text;
   }
   TempDir tmp{"sim-none"};
   std::string marker;
+  ScopedEnv env_;
 };
 
 TEST_F(SimulatorNotStarted, ACopyWithoutALinuxProgramSaysSoInEveryLanguage) {

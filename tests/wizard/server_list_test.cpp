@@ -1,7 +1,7 @@
 // The server list reader, the server options and the directory step with its retry waits.
 #include <gtest/gtest.h>
 
-#include "../engine/scripted_transport.h"
+#include "support/scripted_transport.h"
 #include "engine/install_set.h"
 #include "engine/stg.h"
 #include "engine/stops.h"

@@ -22,6 +22,7 @@
 #include "runtime/url.h"
 #include "shell/app.h"
 #include "support/test_servers.h"
+#include "support/log_capture.h"
 #include "wizard/eula.h"
 #include "wizard/text_format.h"
 
@@ -159,17 +160,11 @@ asked_texts texts_of_the_screens() {
 struct ShippedTranslations : ::testing::Test {
   std::string dir = make_temp_dir("wiztr");
   std::string log_file = dir + "/log.txt";
-  void SetUp() override {
-    UTL_resource_set_folder(std::string(VELORN_SOURCE_DIR) + "/resources/app");
-    if (xer.is_open()) xer.close();
-    xer.clear();
-    xer.open(log_file);
-  }
+  LogCapture log_{log_file};
+  void SetUp() override { UTL_resource_set_folder(std::string(VELORN_SOURCE_DIR) + "/resources/app"); }
   void TearDown() override {
     UTL_translate_clear();
     UTL_resource_set_folder("");
-    xer.close();
-    xer.clear();
     run_command("rm -rf '" + dir + "'");
   }
 };

@@ -8,17 +8,20 @@
 
 #include <signal.h>
 
-#include "wizard/e2e_rig.h"
+#include "support/e2e_rig.h"
 #include "wizard/wizard.h"
 
 namespace {
 
 using namespace e2e;
 
-// Every file of the published master that a Linux copy holds but `except` is in the copy with
-// the same bytes, and the copy holds nothing else (but `except`).
-void expect_copy_is_release_two(Rig& r, const std::string& except) {
-  auto want = linux_view(snapshot_tree(r.master)), got = snapshot_tree(r.copy);
+// Every file of the published master that a Linux copy holds but `except` is in `got` (the
+// copy's files) with the same bytes, and `got` holds nothing else (but `except`); what is left
+// over is reported as `left_over`.
+void expect_files_are_release_two(Rig& r, const std::map<std::string, tree_entry>& got,
+                                  const std::string& except,
+                                  const char* left_over = "left over in the copy") {
+  const auto want = linux_view(snapshot_tree(r.master));
   for (const auto& w : want) {
     if (w.first == except || w.first.rfind("Output/", 0) == 0) continue;
     auto g = got.find(w.first);
@@ -29,7 +32,10 @@ void expect_copy_is_release_two(Rig& r, const std::string& except) {
   }
   for (const auto& g : got)
     if (g.first != except && g.first.rfind("Output/", 0) != 0)
-      EXPECT_TRUE(want.count(g.first)) << "left over in the copy: " << g.first;
+      EXPECT_TRUE(want.count(g.first)) << left_over << ": " << g.first;
+}
+void expect_copy_is_release_two(Rig& r, const std::string& except) {
+  expect_files_are_release_two(r, snapshot_tree(r.copy), except);
 }
 
 int count_requests(Rig& r, const std::string& what) {
@@ -41,7 +47,7 @@ int count_requests(Rig& r, const std::string& what) {
 
 // Closes the program's window as a window manager does (WM_DELETE_WINDOW).
 bool close_window(Rig& r) {
-  return run_command("python3 " + q(std::string(VELORN_SOURCE_DIR) + "/tests/widgets/wm_close.py") +
+  return run_command("python3 " + q(std::string(VELORN_SOURCE_DIR) + "/tests/support/wm_close.py") +
                      " " + r.window) == 0;
 }
 
@@ -204,18 +210,7 @@ TEST(WebUpdateE2E, CopyWithAFolderLinkAndAFolderOfOtherCaseBecomesReleaseTwo) {
     got[p] = e.second;
   }
   for (const auto& e : snapshot_tree(moved)) got["Resources/" + e.first] = e.second;
-  const auto want = linux_view(snapshot_tree(r.master));
-  for (const auto& w : want) {
-    if (w.first.rfind("Output/", 0) == 0) continue;
-    auto g = got.find(w.first);
-    if (g == got.end())
-      ADD_FAILURE() << "missing in the copy: " << w.first;
-    else
-      EXPECT_TRUE(g->second.bytes == w.second.bytes) << "differs: " << w.first;
-  }
-  for (const auto& g : got)
-    if (g.first.rfind("Output/", 0) != 0)
-      EXPECT_TRUE(want.count(g.first)) << "left over or written elsewhere: " << g.first;
+  expect_files_are_release_two(r, got, "", "left over or written elsewhere");
   // Nothing beside the moved folder, and no second folder in the set's case.
   EXPECT_EQ(run_command("test \"$(ls -A " + q(moved) + ")\" = terrain"), 0);
   EXPECT_FALSE(file_exists_in(r.copy, "Aircraft/General Aviation"));

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/maker_master.h"
+#include "support/releases.h"
 #include "support/test_servers.h"
 #include "support/ui_driver.h"
 
@@ -30,11 +31,7 @@ extern char** environ;
 
 namespace e2e {
 
-inline std::string q(const std::string& s) {
-  std::string o = "'";
-  for (char c : s) o += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return o + "'";
-}
+inline std::string q(const std::string& s) { return shell_quote(s); }
 
 inline bool file_exists_in(const std::string& folder, const std::string& rel) {
   return access((folder + rel).c_str(), F_OK) == 0;
@@ -91,31 +88,15 @@ class Rig {
   bool publish(const std::vector<std::string>& mirrors, const std::string& conf = "",
                int size_mb = 2) {
     const std::string sm = std::string("bash ") + q(std::string(VELORN_SOURCE_DIR) + "/scripts/sample_master.sh");
-    if (run_command(sm + " " + q(master) + " v1 " + std::to_string(size_mb)) != 0) return false;
-    std::string err;
-    if (run_make_install_set({"--release=100300", master + "/", "-", dir + "/v1"}, &err) != 0) {
-      ADD_FAILURE() << err;
+    TwoReleases r;
+    if (!publish_releases(
+            dir, master + "/", copy, &r,
+            [&] { return run_command(sm + " " + q(master) + " v1 " + std::to_string(size_mb)) == 0; },
+            [&] { return run_command(sm + " " + q(master) + " v2") == 0; }))
       return false;
-    }
-    if (!copy_for_linux(master, copy)) return false;
     write_text_file(copy + "Resources/settings.txt", "volume 11\n# my own settings\n");
-    if (run_command(sm + " " + q(master) + " v2") != 0) return false;
-    if (run_make_install_set({master + "/", dir + "/v1/" + kSet + "/directory.txt.zip", dir + "/v2"},
-                             &err) != 0) {
-      ADD_FAILURE() << err;
-      return false;
-    }
-    run_command("mkdir -p " + q(srv.run_dir + "/loc.d"));
-    if (!conf.empty()) write_text_file(srv.run_dir + "/loc.d/test.conf", conf);
-    if (!srv.start()) return false;
-    std::string list = "I\n1000 version\nSERVERS\nFINAL " + std::string(kSet) + "\n";
-    for (const std::string& m : mirrors) {
-      run_command("mkdir -p " + q(srv.docroot(m)) + " && cp -a " + q(dir + "/v2/.") + " " +
-                  q(srv.docroot(m)));
-      list += "SERVER " + m + "\n/\n" + m + "\n";
-    }
-    list += "ENDOFLIST\n";
-    set_server_list(list);
+    if (!serve_release_two(srv, dir, mirrors, conf, "test")) return false;
+    set_server_list(server_list_of(mirrors));
     return true;
   }
   void set_server_list(const std::string& text) {
