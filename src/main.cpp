@@ -9,11 +9,11 @@
 #include "runtime/globals.h"
 #include "runtime/mnw.h"
 #include "shell/app.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "textures/tman.h"
-#include "wizard/entry.h"
 #include "wizard/questions.h"
 #include "wizard/registry.h"
+#include "wizard/startup.h"
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
   locate_all_velorns();
 
   // 13.-14. The main loop, then the finish-up.
-  APP_update_hook = APP_update;
-  APP_quit_hook = wizard_close_requested;
+  wiz_install_app_hooks();
   while (!app_done) RUVIDI_event_proc();
   RUVIDI_finishup(1);
   return 0;

@@ -1,20 +1,48 @@
 #include "gl/gl_table.h"
 
-namespace {
-void real_active_texture(GLenum unit) { glActiveTexture(unit); }
-}  // namespace
+OGL_gl_hooks OGL_gl_stand_in;
 
-OGL_gl_table OGL_real_gl_table() {
-  OGL_gl_table t;
-  t.Enable = glEnable;
-  t.Disable = glDisable;
-  t.IsEnabled = glIsEnabled;
-  t.DepthMask = glDepthMask;
-  t.ActiveTexture = real_active_texture;
-  t.GetString = glGetString;
-  t.GetIntegerv = glGetIntegerv;
-  t.GetFloatv = glGetFloatv;
-  return t;
+namespace ogl_gl {
+void Enable(GLenum cap) {
+  if (OGL_gl_stand_in.Enable)
+    OGL_gl_stand_in.Enable(cap);
+  else
+    glEnable(cap);
 }
-
-OGL_gl_table ogl_gl = OGL_real_gl_table();
+void Disable(GLenum cap) {
+  if (OGL_gl_stand_in.Disable)
+    OGL_gl_stand_in.Disable(cap);
+  else
+    glDisable(cap);
+}
+GLboolean IsEnabled(GLenum cap) {
+  return OGL_gl_stand_in.IsEnabled ? OGL_gl_stand_in.IsEnabled(cap) : glIsEnabled(cap);
+}
+void DepthMask(GLboolean flag) {
+  if (OGL_gl_stand_in.DepthMask)
+    OGL_gl_stand_in.DepthMask(flag);
+  else
+    glDepthMask(flag);
+}
+void ActiveTexture(GLenum unit) {
+  if (OGL_gl_stand_in.ActiveTexture)
+    OGL_gl_stand_in.ActiveTexture(unit);
+  else
+    glActiveTexture(unit);
+}
+const GLubyte* GetString(GLenum name) {
+  return OGL_gl_stand_in.GetString ? OGL_gl_stand_in.GetString(name) : glGetString(name);
+}
+void GetIntegerv(GLenum name, GLint* out) {
+  if (OGL_gl_stand_in.GetIntegerv)
+    OGL_gl_stand_in.GetIntegerv(name, out);
+  else
+    glGetIntegerv(name, out);
+}
+void GetFloatv(GLenum name, GLfloat* out) {
+  if (OGL_gl_stand_in.GetFloatv)
+    OGL_gl_stand_in.GetFloatv(name, out);
+  else
+    glGetFloatv(name, out);
+}
+}  // namespace ogl_gl

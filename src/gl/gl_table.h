@@ -1,23 +1,34 @@
-// The GL calls that the render-state setters and the driver probe make, as one table of
-// function pointers. It points at the real GL functions; a test swaps in recording or scripted
-// ones to see exactly which calls are made, without a GL context.
+// The GL calls that the render-state setters and the driver probe make, each through ogl_gl:: so
+// that a test can stand in recording or scripted ones and see exactly which calls are made,
+// without a GL context.
 #pragma once
 
 #include <GL/gl.h>
 
-struct OGL_gl_table {
-  void (*Enable)(GLenum cap);
-  void (*Disable)(GLenum cap);
-  GLboolean (*IsEnabled)(GLenum cap);
-  void (*DepthMask)(GLboolean flag);
-  void (*ActiveTexture)(GLenum unit);
-  const GLubyte* (*GetString)(GLenum name);
-  void (*GetIntegerv)(GLenum name, GLint* out);
-  void (*GetFloatv)(GLenum name, GLfloat* out);
+#include <functional>
+
+namespace ogl_gl {
+void Enable(GLenum cap);
+void Disable(GLenum cap);
+GLboolean IsEnabled(GLenum cap);
+void DepthMask(GLboolean flag);
+void ActiveTexture(GLenum unit);
+const GLubyte* GetString(GLenum name);
+void GetIntegerv(GLenum name, GLint* out);
+void GetFloatv(GLenum name, GLfloat* out);
+}  // namespace ogl_gl
+
+// A GL that tests stand in for the real one: each hook, when filled, is asked in place of the
+// real GL function by the ogl_gl:: call of the same name. Empty: the real GL function. Tests fill
+// them and empty them again (`OGL_gl_stand_in = {}`). Main thread.
+struct OGL_gl_hooks {
+  std::function<void(GLenum cap)> Enable;
+  std::function<void(GLenum cap)> Disable;
+  std::function<GLboolean(GLenum cap)> IsEnabled;
+  std::function<void(GLboolean flag)> DepthMask;
+  std::function<void(GLenum unit)> ActiveTexture;
+  std::function<const GLubyte*(GLenum name)> GetString;
+  std::function<void(GLenum name, GLint* out)> GetIntegerv;
+  std::function<void(GLenum name, GLfloat* out)> GetFloatv;
 };
-
-// The table in use; starts with the real GL functions.
-extern OGL_gl_table ogl_gl;
-
-// The real GL functions, for putting the table back after a test.
-OGL_gl_table OGL_real_gl_table();
+extern OGL_gl_hooks OGL_gl_stand_in;

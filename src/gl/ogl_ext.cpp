@@ -33,7 +33,6 @@ std::string ogl_support_page = "https://www.velorn.example/support/";
 std::string ogl_maker_page = "https://www.velorn.example/";
 
 namespace {
-void* (*s_lookup)(const char*) = nullptr;
 
 bool ends_with(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
@@ -46,10 +45,10 @@ const char* const k_alert_file = "GVutils/OGL/OGL_extensions";
 
 // ------------------------------------------------------------------------------- name lookups
 
-void OGL_set_proc_lookup(void* (*lookup)(const char* name)) { s_lookup = lookup; }
+std::function<void*(const char* name)> OGL_proc_lookup;
 
 void* aglGetProcAddress(const char* name) {
-  if (s_lookup) return s_lookup(name);
+  if (OGL_proc_lookup) return OGL_proc_lookup(name);
   // Never the window system's own resolver: it hands out a stub for any "gl..." name, which
   // would make a missing extension look present.
   if (!gBundleRefOpenGL) return nullptr;
@@ -298,7 +297,7 @@ struct probe_strings {
 };
 
 const char* safe_string(GLenum name) {
-  const GLubyte* s = ogl_gl.GetString(name);
+  const GLubyte* s = ogl_gl::GetString(name);
   return s ? reinterpret_cast<const char*>(s) : "";
 }
 
@@ -539,16 +538,16 @@ void OGL_extensions::init_extensions() {
     const GLenum names[5] = {GL_MAX_VERTEX_ATTRIBS_ARB, GL_MAX_VERTEX_UNIFORM_COMPONENTS_ARB,
                              GL_MAX_VARYING_FLOATS_ARB, GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB,
                              GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS_ARB};
-    for (int i = 0; i < 5; ++i) ogl_gl.GetIntegerv(names[i], &vs_limits[i]);
+    for (int i = 0; i < 5; ++i) ogl_gl::GetIntegerv(names[i], &vs_limits[i]);
   }
-  if (fshader_avail) ogl_gl.GetIntegerv(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS_ARB, &fs_uniforms);
+  if (fshader_avail) ogl_gl::GetIntegerv(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS_ARB, &fs_uniforms);
 
   // 9. GLSL level.
   glsl_level = 0;
   std::string glsl_text = "n/a";
   if (glsl_avail) {
     glsl_level = 100;
-    const GLubyte* s = ogl_gl.GetString(GL_SHADING_LANGUAGE_VERSION);
+    const GLubyte* s = ogl_gl::GetString(GL_SHADING_LANGUAGE_VERSION);
     glsl_text = s ? reinterpret_cast<const char*>(s) : "<null string>";
     if (glsl_text.compare(0, 4, "1.10") == 0) glsl_level = 110;
     if (glsl_text.compare(0, 4, "1.20") == 0) glsl_level = 120;
@@ -557,28 +556,28 @@ void OGL_extensions::init_extensions() {
   // 10. Texture limits.
   reno.max_aniso = 1.0f;
   GLint units = 0;
-  ogl_gl.GetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  ogl_gl::GetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
   reno.max_tex_units = units;
   if (fprog_avail) {
     GLint n = 0;
-    ogl_gl.GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS_ARB, &n);
+    ogl_gl::GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS_ARB, &n);
     reno.max_image_units = n;
   } else {
     reno.max_image_units = reno.max_tex_units;
   }
   if (vprog_avail) {
     GLint n = 0;
-    ogl_gl.GetIntegerv(GL_MAX_TEXTURE_COORDS_ARB, &n);
+    ogl_gl::GetIntegerv(GL_MAX_TEXTURE_COORDS_ARB, &n);
     reno.max_tex_coords = n;
   } else {
     reno.max_tex_coords = reno.max_tex_units;
   }
-  if (aniso_avail) ogl_gl.GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &reno.max_aniso);
+  if (aniso_avail) ogl_gl::GetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &reno.max_aniso);
   GLint tex_size = 0;
-  ogl_gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &tex_size);
+  ogl_gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &tex_size);
   max_tex_size = tex_size;
   GLfloat point_range[2] = {0, 0};
-  ogl_gl.GetFloatv(GL_POINT_SIZE_RANGE, point_range);
+  ogl_gl::GetFloatv(GL_POINT_SIZE_RANGE, point_range);
   if (reno.max_tex_units == 0) reno.max_tex_units = 1;
   if (opt("--num_units")) reno.max_tex_units = std::atoi(cmdline.get_option("--num_units").c_str());
 

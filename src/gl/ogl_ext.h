@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <functional>
 #include <string>
 
 // Every extension entry point: (flag that decides whether the group is loaded, name, type).
@@ -283,9 +284,11 @@ void* aglGetProcAddress(const char* name);
 // name itself; the name without its final "EXT" or "ARB". The first hit wins. Any thread.
 void* glGetProcAddress(const char* name);
 
-// Replaces the exact-name lookup under aglGetProcAddress (tests stand in a fake resolver);
-// null restores the system GL library. Main thread, before the probe.
-void OGL_set_proc_lookup(void* (*lookup)(const char* name));
+// The exact-name lookup under aglGetProcAddress, replaced: asked for a GL function's address by
+// its name, null when there is none. Empty: the GL library the program opened. Tests fill it
+// with a fake resolver (or the system library) and empty it when done; set it on the main
+// thread, before the probe.
+extern std::function<void*(const char* name)> OGL_proc_lookup;
 
 // glGenBuffers / glDeleteBuffers under `lock`, so that threads with shared contexts never
 // interleave buffer names. The probe stores them as glGenBuffersARB / glDeleteBuffersARB.

@@ -18,8 +18,8 @@ int o_deR = -1, o_deW = 1;
 int o_fog = -1, o_lit = -1, o_tex = -1;
 
 void read_alpha() {
-  if (o_alB < 0) o_alB = ogl_gl.IsEnabled(GL_BLEND) ? 1 : 0;
-  if (o_alT < 0) o_alT = ogl_gl.IsEnabled(GL_ALPHA_TEST) ? 1 : 0;
+  if (o_alB < 0) o_alB = ogl_gl::IsEnabled(GL_BLEND) ? 1 : 0;
+  if (o_alT < 0) o_alT = ogl_gl::IsEnabled(GL_ALPHA_TEST) ? 1 : 0;
 }
 
 UTL_stat s_reno[] = {
@@ -61,8 +61,8 @@ int OGL_setstate_alpha(ogl_al_mode alpha) {
   const int want_b = (alpha == 1 || alpha == 3) ? 1 : 0;
   const int want_t = (alpha == 2 || alpha == 3) ? 1 : 0;
   if (alpha >= 0 && alpha <= 3) {
-    if (want_b != o_alB) (want_b ? ogl_gl.Enable : ogl_gl.Disable)(GL_BLEND);
-    if (want_t != o_alT) (want_t ? ogl_gl.Enable : ogl_gl.Disable)(GL_ALPHA_TEST);
+    if (want_b != o_alB) (want_b ? ogl_gl::Enable : ogl_gl::Disable)(GL_BLEND);
+    if (want_t != o_alT) (want_t ? ogl_gl::Enable : ogl_gl::Disable)(GL_ALPHA_TEST);
   }
   o_alB = want_b;
   o_alT = want_t;
@@ -75,9 +75,9 @@ int OGL_setstate_blending() {
 }
 
 void OGL_setstate_depth(ogl_deR_mode depth_read, ogl_deW_mode depth_write) {
-  if (o_deR < 0) o_deR = ogl_gl.IsEnabled(GL_DEPTH_TEST) ? 0 : 1;
-  if (depth_read != o_deR) (depth_read ? ogl_gl.Disable : ogl_gl.Enable)(GL_DEPTH_TEST);
-  if (depth_write != o_deW) ogl_gl.DepthMask(depth_write ? GL_FALSE : GL_TRUE);
+  if (o_deR < 0) o_deR = ogl_gl::IsEnabled(GL_DEPTH_TEST) ? 0 : 1;
+  if (depth_read != o_deR) (depth_read ? ogl_gl::Disable : ogl_gl::Enable)(GL_DEPTH_TEST);
+  if (depth_write != o_deW) ogl_gl::DepthMask(depth_write ? GL_FALSE : GL_TRUE);
   o_deR = depth_read;
   o_deW = depth_write;
 }
@@ -86,41 +86,41 @@ void OGL_setstate(ogl_fog_mode fog, int units, ogl_lit_mode lit, ogl_al_mode alp
                   ogl_deR_mode depth_read, ogl_deW_mode depth_write) {
   OGL_setstate_alpha(alpha);
   OGL_setstate_depth(depth_read, depth_write);
-  if (o_fog < 0) o_fog = ogl_gl.IsEnabled(GL_FOG) ? 0 : 1;
-  if (o_tex < 0) o_tex = ogl_gl.IsEnabled(GL_TEXTURE_2D) ? num_units : 0;
-  if (o_lit < 0) o_lit = ogl_gl.IsEnabled(GL_LIGHTING) ? 0 : 1;
+  if (o_fog < 0) o_fog = ogl_gl::IsEnabled(GL_FOG) ? 0 : 1;
+  if (o_tex < 0) o_tex = ogl_gl::IsEnabled(GL_TEXTURE_2D) ? num_units : 0;
+  if (o_lit < 0) o_lit = ogl_gl::IsEnabled(GL_LIGHTING) ? 0 : 1;
 
-  if (fog != o_fog) (fog ? ogl_gl.Disable : ogl_gl.Enable)(GL_FOG);
+  if (fog != o_fog) (fog ? ogl_gl::Disable : ogl_gl::Enable)(GL_FOG);
 
   int tex_now = units;
   if (units != o_tex) {
-    (units <= 0 ? ogl_gl.Disable : ogl_gl.Enable)(GL_TEXTURE_2D);
+    (units <= 0 ? ogl_gl::Disable : ogl_gl::Enable)(GL_TEXTURE_2D);
     int clamped = units < 0 ? 0 : units;
     if (clamped > reno.max_tex_units) clamped = reno.max_tex_units < 0 ? 0 : reno.max_tex_units;
     num_units = clamped;
     if (clamped > 1 || o_tex > 1) {
       for (int u = 0; u < 8; ++u)
         if (u >= o_tex && u < clamped) {
-          ogl_gl.ActiveTexture(GL_TEXTURE0 + u);
-          ogl_gl.Enable(GL_TEXTURE_2D);
+          ogl_gl::ActiveTexture(GL_TEXTURE0 + u);
+          ogl_gl::Enable(GL_TEXTURE_2D);
         }
       for (int u = 0; u < 8; ++u)
         if (u >= clamped && u < o_tex) {
-          ogl_gl.ActiveTexture(GL_TEXTURE0 + u);
-          ogl_gl.Disable(GL_TEXTURE_2D);
+          ogl_gl::ActiveTexture(GL_TEXTURE0 + u);
+          ogl_gl::Disable(GL_TEXTURE_2D);
         }
-      ogl_gl.ActiveTexture(GL_TEXTURE0);
+      ogl_gl::ActiveTexture(GL_TEXTURE0);
     }
     tex_now = clamped;
   }
 
   if (lit != o_lit) {
     if (lit) {
-      ogl_gl.Disable(GL_LIGHTING);
-      ogl_gl.Disable(GL_LIGHT0);
+      ogl_gl::Disable(GL_LIGHTING);
+      ogl_gl::Disable(GL_LIGHT0);
     } else {
-      ogl_gl.Enable(GL_LIGHTING);
-      ogl_gl.Enable(GL_LIGHT0);
+      ogl_gl::Enable(GL_LIGHTING);
+      ogl_gl::Enable(GL_LIGHT0);
     }
   }
   o_fog = fog;

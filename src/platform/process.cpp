@@ -12,7 +12,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/events.h"
+#include "platform/window_events.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ int PLAT_spawn(const std::vector<std::string>& argv, pid_t* pid,
 // Runs `argv` to its end with standard input and error on /dev/null, collecting its standard
 // output (at most max_out bytes are kept). Result: 0 with *exit_status set (the program's exit
 // code, or 128 + signal); else the errno of fork/exec. Blocks; any thread. Once a termination
-// signal was recorded (PLAT_stop_signal, platform/events.h) the program is stopped (SIGTERM,
+// signal was recorded (PLAT_stop_signal, platform/window_events.h) the program is stopped (SIGTERM,
 // SIGKILL half a second later) and its output dropped.
 int PLAT_run_capture(const std::vector<std::string>& argv, std::string* out, int* exit_status,
                      size_t max_out = 1 << 20);

@@ -22,16 +22,15 @@ void sdl_alert(const std::string& message, const std::string& explanation) {
     std::fprintf(stderr, "%s\n", body.c_str());
 }
 
-PLAT_alert_hook g_hook = sdl_alert;
-
 }  // namespace
 
-void PLAT_system_alert(const std::string& message, const std::string& explanation) {
-  g_hook(message, explanation);
-}
+std::function<void(const std::string& message, const std::string& explanation)> PLAT_alert_hook;
 
-PLAT_alert_hook PLAT_set_alert_hook(PLAT_alert_hook hook) {
-  PLAT_alert_hook old = g_hook;
-  g_hook = hook ? hook : sdl_alert;
-  return old;
+void PLAT_system_alert(const std::string& message, const std::string& explanation) {
+  // A copy: the hook may put another in its place while it runs (an alert inside an alert).
+  const auto hook = PLAT_alert_hook;
+  if (hook)
+    hook(message, explanation);
+  else
+    sdl_alert(message, explanation);
 }

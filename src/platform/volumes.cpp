@@ -9,9 +9,9 @@
 #include <map>
 #include <sstream>
 
-namespace {
+std::function<std::vector<PLAT_volume>()> PLAT_volume_source;
 
-std::function<std::vector<PLAT_volume>()> g_source;
+namespace {
 
 // mountinfo writes space, tab, newline and backslash as three octal digits after "\".
 std::string unescape_octal(const std::string& s) {
@@ -95,7 +95,7 @@ std::vector<PLAT_volume> PLAT_parse_mountinfo(const std::string& text) {
 }
 
 std::vector<PLAT_volume> PLAT_list_volumes() {
-  if (g_source) return g_source();
+  if (PLAT_volume_source) return PLAT_volume_source();
   std::ifstream f("/proc/self/mountinfo");
   std::stringstream ss;
   ss << f.rdbuf();
@@ -110,6 +110,3 @@ std::vector<PLAT_volume> PLAT_list_volumes() {
   return vols;
 }
 
-void PLAT_set_volume_source(std::function<std::vector<PLAT_volume>()> source) {
-  g_source = std::move(source);
-}

@@ -17,8 +17,10 @@ struct PLAT_volume {
 // naming each by its mount point (labels are added by PLAT_list_volumes). Any thread.
 std::vector<PLAT_volume> PLAT_parse_mountinfo(const std::string& text);
 
-// The volumes mounted now, in mount order, or what the source set for tests gives. Any thread.
+// The volumes mounted now, in mount order, or what PLAT_volume_source gives. Any thread.
 std::vector<PLAT_volume> PLAT_list_volumes();
 
-// Replaces the volume list (tests); an empty function restores the system's. Main thread.
-void PLAT_set_volume_source(std::function<std::vector<PLAT_volume>()> source);
+// The volume list in place of the system's: asked by each PLAT_list_volumes. Empty: the mounts of
+// /proc/self/mountinfo. Tests, and the program under its test hooks, fill it; set it on the main
+// thread while nothing lists volumes.
+extern std::function<std::vector<PLAT_volume>()> PLAT_volume_source;

@@ -83,19 +83,36 @@ int sdl_switch_mode(int index, const PLAT_display_mode& mode) {
 }
 }  // namespace
 
-PLAT_display_backend PLAT_sdl_display_backend() {
-  PLAT_display_backend b;
-  b.count = sdl_count;
-  b.bounds = sdl_bounds;
-  b.current_mode = sdl_current_mode;
-  b.mode_count = sdl_mode_count;
-  b.mode_at = sdl_mode_at;
-  b.best_mode = sdl_best_mode;
-  b.switch_mode = sdl_switch_mode;
-  return b;
-}
+PLAT_display_hooks plat_display_stand_in;
 
-PLAT_display_backend plat_display = PLAT_sdl_display_backend();
+int PLAT_display_count() {
+  const auto& h = plat_display_stand_in.count;
+  return h ? h() : sdl_count();
+}
+int PLAT_display_bounds(int index, float* x, float* y, float* width, float* height) {
+  const auto& h = plat_display_stand_in.bounds;
+  return h ? h(index, x, y, width, height) : sdl_bounds(index, x, y, width, height);
+}
+int PLAT_display_current_mode(int index, PLAT_display_mode* out) {
+  const auto& h = plat_display_stand_in.current_mode;
+  return h ? h(index, out) : sdl_current_mode(index, out);
+}
+int PLAT_display_mode_count(int index) {
+  const auto& h = plat_display_stand_in.mode_count;
+  return h ? h(index) : sdl_mode_count(index);
+}
+int PLAT_display_mode_at(int index, int i, PLAT_display_mode* out) {
+  const auto& h = plat_display_stand_in.mode_at;
+  return h ? h(index, i, out) : sdl_mode_at(index, i, out);
+}
+int PLAT_display_best_mode(int index, const PLAT_display_mode& want, PLAT_display_mode* out) {
+  const auto& h = plat_display_stand_in.best_mode;
+  return h ? h(index, want, out) : sdl_best_mode(index, want, out);
+}
+int PLAT_display_switch_mode(int index, const PLAT_display_mode& mode) {
+  const auto& h = plat_display_stand_in.switch_mode;
+  return h ? h(index, mode) : sdl_switch_mode(index, mode);
+}
 
 void PLAT_display_set_mode_window(void* win) { s_mode_window = W(win); }
 

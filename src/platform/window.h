@@ -3,6 +3,7 @@
 // Main thread unless said otherwise.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Starts SDL's video subsystem once; 0 on success, else -1 (PLAT_window_error says why).
@@ -37,29 +38,35 @@ struct PLAT_display_mode {
   int width = 0, height = 0, bit_depth = 0, refresh = 0;  // refresh 0: none reported
 };
 
-// The display operations the monitor code needs, as a table so that tests can stand in a
-// display with any list of modes. The default table asks SDL.
-struct PLAT_display_backend {
-  // Number of active displays; -1 when they cannot be listed.
-  int (*count)();
-  // Bounds of display `index` (origin and size in screen coordinates); 0 on success.
-  int (*bounds)(int index, float* x, float* y, float* width, float* height);
-  // The current mode; 0 on success.
-  int (*current_mode)(int index, PLAT_display_mode* out);
-  // Number of modes the display lists; -1 when it gives no list.
-  int (*mode_count)(int index);
-  // Mode i of that list; 0 on success, non-zero for an entry that cannot be read.
-  int (*mode_at)(int index, int i, PLAT_display_mode* out);
-  // The best listed mode for the wanted values (closest at least as large); 0 when none.
-  int (*best_mode)(int index, const PLAT_display_mode& want, PLAT_display_mode* out);
-  // Switches the display to a mode; 1 when switched.
-  int (*switch_mode)(int index, const PLAT_display_mode& mode);
-};
+// The display operations the monitor code needs, over SDL.
+// Number of active displays; -1 when they cannot be listed.
+int PLAT_display_count();
+// Bounds of display `index` (origin and size in screen coordinates); 0 on success.
+int PLAT_display_bounds(int index, float* x, float* y, float* width, float* height);
+// The current mode; 0 on success.
+int PLAT_display_current_mode(int index, PLAT_display_mode* out);
+// Number of modes the display lists; -1 when it gives no list.
+int PLAT_display_mode_count(int index);
+// Mode i of that list; 0 on success, non-zero for an entry that cannot be read.
+int PLAT_display_mode_at(int index, int i, PLAT_display_mode* out);
+// The best listed mode for the wanted values (closest at least as large); 0 when none.
+int PLAT_display_best_mode(int index, const PLAT_display_mode& want, PLAT_display_mode* out);
+// Switches the display to a mode; 1 when switched.
+int PLAT_display_switch_mode(int index, const PLAT_display_mode& mode);
 
-// The table in use; starts with SDL's displays.
-extern PLAT_display_backend plat_display;
-// SDL's displays, for putting the table back after a test.
-PLAT_display_backend PLAT_sdl_display_backend();
+// A display that tests stand in for the system's, with any list of modes: each hook, when
+// filled, is asked in place of SDL by the function above of the same name. Empty: SDL answers.
+// Tests fill them all and empty them again (`plat_display_stand_in = {}`). Main thread.
+struct PLAT_display_hooks {
+  std::function<int()> count;
+  std::function<int(int index, float* x, float* y, float* width, float* height)> bounds;
+  std::function<int(int index, PLAT_display_mode* out)> current_mode;
+  std::function<int(int index)> mode_count;
+  std::function<int(int index, int i, PLAT_display_mode* out)> mode_at;
+  std::function<int(int index, const PLAT_display_mode& want, PLAT_display_mode* out)> best_mode;
+  std::function<int(int index, const PLAT_display_mode& mode)> switch_mode;
+};
+extern PLAT_display_hooks plat_display_stand_in;
 
 // The window whose full-screen mode stands for "the display's mode" when SDL switches a mode
 // (SDL changes modes only for a full-screen window); null when none.

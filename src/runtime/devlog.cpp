@@ -23,17 +23,17 @@ double monotonic_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double (*g_time_source)() = monotonic_seconds;
+double now_seconds() {
+  return velorn_log_time_source ? velorn_log_time_source() : monotonic_seconds();
+}
 }  // namespace
 
-void velorn_log_start() { (void)g_time_source(); }
+std::function<double()> velorn_log_time_source;
 
-void velorn_log_set_time_source(double (*seconds)()) {
-  g_time_source = seconds ? seconds : monotonic_seconds;
-}
+void velorn_log_start() { (void)now_seconds(); }
 
 void velorn_log_write(velorn_log_priority p, const char* tag, const char* fmt, ...) {
-  double t = g_time_source();
+  double t = now_seconds();
   if (!(t >= 0)) t = 0;
   const int hrs = (int)(t / 3600.0);
   const int mins = (int)((t - hrs * 3600.0) / 60.0);

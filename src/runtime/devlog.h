@@ -3,6 +3,7 @@
 // runs on the main thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ void velorn_log_stop();
 // A copy of the lines, oldest first (for tests and diagnostics). Any thread.
 std::vector<std::string> velorn_log_lines();
 
-// Where the time stamps come from: seconds of elapsed real time. By default a monotonic clock
-// read from the first use of the log; the clock of the main loop may take over. Main thread,
-// before other threads write.
-void velorn_log_set_time_source(double (*seconds)());
+// Where the time stamps come from: asked for the seconds of elapsed real time at each line.
+// Empty: a monotonic clock read from the first use of the log. Tests put in their own clock and
+// empty it again; set it on the main thread, before other threads write.
+extern std::function<double()> velorn_log_time_source;

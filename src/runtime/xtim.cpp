@@ -21,6 +21,8 @@ std::function<int()> xtim_view_source;
 std::function<void()> xtim_click_hook;
 std::function<void(float pulse)> xtim_pulse_hook;
 std::function<float()> xtim_double_click_source;
+std::function<uint64_t()> xtim_microseconds_source;
+std::function<time_t()> xtim_wall_clock_source;
 
 namespace {
 
@@ -40,14 +42,14 @@ uint64_t system_microseconds() {
 }
 time_t system_wall_clock() { return time(nullptr); }
 
-std::atomic<uint64_t (*)()> g_micro_source{&system_microseconds};
-std::atomic<time_t (*)()> g_wall_source{&system_wall_clock};
 
 // The time base: the counter's value at the first call. 0 means not yet taken (a counter that
 // really reads 0 is taken as 1 microsecond later, which nobody can tell).
 std::atomic<uint64_t> g_init_call{0};
 
-uint64_t raw_microseconds() { return g_micro_source.load()(); }
+uint64_t raw_microseconds() {
+  return xtim_microseconds_source ? xtim_microseconds_source() : system_microseconds();
+}
 
 uint64_t time_base() {
   uint64_t base = g_init_call.load();
@@ -71,11 +73,7 @@ float clamp_frame(float dt) {
 
 }  // namespace
 
-void xtim_set_time_sources(uint64_t (*microseconds)(), time_t (*wall_clock)()) {
-  g_micro_source.store(microseconds ? microseconds : &system_microseconds);
-  g_wall_source.store(wall_clock ? wall_clock : &system_wall_clock);
-  g_init_call.store(0);
-}
+void xtim_restart_time_base() { g_init_call.store(0); }
 
 xtim_class::xtim_class() {
   one_flag = 1;
@@ -241,7 +239,7 @@ void xtim_class::xtim_update() {
   }
 
   // 11: the computer's date.
-  const time_t wall = g_wall_source.load()();
+  const time_t wall = xtim_wall_clock_source ? xtim_wall_clock_source() : system_wall_clock();
   tm local_tm;
   if (localtime_r(&wall, &local_tm)) {
     date_year = local_tm.tm_year - 100;

@@ -9,8 +9,9 @@
 //   zulu_time, local_time, day_of_year   simulated time of day and date; date_* the computer's
 //   side work         the mouse-button timing fields of mnw and the pulsing palette colours
 //
-// No lock guards the record: main thread only. Time sources are injectable for tests
-// (xtim_set_time_sources); by default the microsecond counter is CLOCK_MONOTONIC.
+// No lock guards the record: main thread only. Tests put in their own time sources
+// (xtim_microseconds_source, xtim_wall_clock_source); by default the microsecond counter is
+// CLOCK_MONOTONIC.
 #pragma once
 
 #include <cstdint>
@@ -77,10 +78,15 @@ class xtim_class {
 };
 extern xtim_class xtim;
 
-// Replaces the clock's sources, for tests: a microsecond counter (any origin; the time base is
-// taken again from it) and the wall clock for dates (seconds since the epoch). Null restores the
-// system's. Not while another thread reads the clock.
-void xtim_set_time_sources(uint64_t (*microseconds)(), time_t (*wall_clock)());
+// The clock's sources, which tests fill with their own. Set them only while no other thread reads
+// the clock, then call xtim_restart_time_base, and empty them again when done.
+// A microsecond counter, any origin. Empty: CLOCK_MONOTONIC.
+extern std::function<uint64_t()> xtim_microseconds_source;
+// The wall clock for dates, in seconds since the epoch. Empty: the system's time().
+extern std::function<time_t()> xtim_wall_clock_source;
+// Takes the time base again from the microsecond counter at its next reading: after the counter
+// was replaced, since the new one may have another origin.
+void xtim_restart_time_base();
 
 // What the clock's pass asks of the interface; the shell installs these at start-up. Empty
 // hooks leave the pass headless: the main view runs, nothing loses focus, no colour pulses.

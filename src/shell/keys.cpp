@@ -13,7 +13,7 @@
 #include "platform/text_encoding.h"
 #include "runtime/cmnd.h"
 #include "runtime/str_utils.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/wins.h"
 #include "widgets/focus.h"
 
@@ -132,9 +132,9 @@ const std::string OPT_STR = "OPT";
 
 keys_class keys;
 
+std::function<int(int ch, int vkey, int flags)> keys_focus_hook;
 
 namespace {
-int (*focus_hook)(int, int, int) = nullptr;
 
 const key_name_row* find_key_row(int vkey) {
   for (const key_name_row* r = kKeyNameTable; r->display_name; ++r)
@@ -160,8 +160,6 @@ int forced_char(int vkey) {
   return -1;
 }
 }  // namespace
-
-void keys_set_focus_hook(int (*hook)(int ch, int vkey, int flags)) { focus_hook = hook; }
 
 // ---------------------------------------------------------------- construction and defaults
 keys_class::keys_class() {
@@ -242,8 +240,8 @@ void keys_class::handle_key_raw(const EventRecord* ev) {
 
   if (vkey == 0 && flags == 0 && typed == 0) return;
 
-  const int taken = focus_hook ? focus_hook(typed, vkey, flags)
-                               : BTN_dispatch_to_focus(typed, vkey, flags);
+  const int taken = keys_focus_hook ? keys_focus_hook(typed, vkey, flags)
+                                    : BTN_dispatch_to_focus(typed, vkey, flags);
   if (taken) return;
 
   if (!(flags & vnlm_UpFlag)) {

@@ -12,6 +12,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,10 @@ class keys_class {
 
 extern keys_class keys;
 
-// Tests: replaces the focus dispatcher that handle_key_raw offers keys to first (null: the
-// widget toolkit's BTN_dispatch_to_focus).
-void keys_set_focus_hook(int (*hook)(int ch, int vkey, int flags));
+// Where handle_key_raw offers each key first: asked with the typed character, the virtual key and
+// the flags, answers non-zero when the key was taken. Empty: the widget toolkit's focus ring
+// (BTN_dispatch_to_focus). Tests fill it to see or take the keys, and empty it when done.
+extern std::function<int(int ch, int vkey, int flags)> keys_focus_hook;
 
 // The Unicode code point of one byte of the 8-bit script encoding that older keyboard layouts
 // type in (Mac OS Roman); 0 for the zero byte and for values outside 0..255.

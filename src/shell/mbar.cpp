@@ -12,9 +12,7 @@
 
 mbar_class mbar;
 
-// The application's menu hook has nothing to do in this program; a program that builds menus
-// defines its own.
-__attribute__((weak)) void APP_handlemenu(int /*cmnd_id*/) {}
+std::function<void(int cmnd_id)> APP_handlemenu_hook;
 
 namespace {
 bool has_text(const mbar_class::item_struct& it) { return !it.text.empty(); }
@@ -189,7 +187,7 @@ int mbar_class::mbar_select_an_item() {
     popup_done_owner = popup_owner;
     popup_owner = 0;
   } else {
-    APP_handlemenu(menus[size_t(open_menu)].items[size_t(i)].cmnd_id);
+    if (APP_handlemenu_hook) APP_handlemenu_hook(menus[size_t(open_menu)].items[size_t(i)].cmnd_id);
   }
   open_menu = -1;
   mnw.click_now = 0;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ class mbar_class {
 
 extern mbar_class mbar;
 
-// The application's menu hook: the command number of a chosen menu item (nothing in this
-// program).
-void APP_handlemenu(int cmnd_id);
+// The application's menu hook: asked with the command number of a chosen menu item. The wizard
+// installs its APP_handlemenu (wiz_install_app_hooks), which has nothing to do in this program.
+// Empty: nothing happens.
+extern std::function<void(int cmnd_id)> APP_handlemenu_hook;

@@ -37,6 +37,10 @@
 #include "textures/tman.h"
 #include "widgets/widgets.h"
 
+std::function<std::unique_ptr<movie_encoder>()> movie_encoder_factory;
+std::function<float()> movie_clock;
+std::function<void(unsigned char* argb, int w, int h)> movie_frame_reader;
+
 namespace {
 
 struct qt_frame_t {
@@ -90,8 +94,6 @@ float this_frame_duration = 0;
 int running = 0;
 float last_clock = -1;
 
-std::function<std::unique_ptr<movie_encoder>()> encoder_factory;
-float (*movie_clock)() = nullptr;
 
 // The renderer's state for the capture copies: no fog, one texture unit, no lighting, no
 // blending or alpha test, no depth test or writes.
@@ -99,7 +101,6 @@ void capture_state() { OGL_setstate(1, 1, 1, 0, 1, 1); }
 
 void bind_tex_1060() { tman.bind_ref(1060, 0, 0); }
 
-std::function<void(unsigned char*, int, int)> frame_reader;
 
 bool use_pbo() {
   return glExt.pbo_avail && qtim.bg_capture && glExt.glBindBufferARB && glExt.glBufferDataARB &&
@@ -111,7 +112,7 @@ int pbo_has_data = 0;
 float clock_now() { return movie_clock ? movie_clock() : xtim.real_time; }
 
 std::unique_ptr<movie_encoder> make_encoder() {
-  return encoder_factory ? encoder_factory() : movie_make_ffmpeg_encoder();
+  return movie_encoder_factory ? movie_encoder_factory() : movie_make_ffmpeg_encoder();
 }
 
 // Every encoder error is fatal: on the recording thread the alert ends the thread and the main
@@ -189,7 +190,7 @@ void mov_startrecord() {
       f->size = bytes;
     }
   }
-  if (use_pbo() && !frame_reader) {
+  if (use_pbo() && !movie_frame_reader) {
     if (!pbo_id) MY_glGenBuffers(1, &pbo_id);
     glExt.glBindBufferARB(GL_PIXEL_PACK_BUFFER_ARB, pbo_id);
     glExt.glBufferDataARB(GL_PIXEL_PACK_BUFFER_ARB, bytes, nullptr, GL_DYNAMIC_READ_ARB);
@@ -257,18 +258,7 @@ bool mov_stoprecord(int wait_ms) {
 
 // ---------------------------------------------------------------- seams and small rules
 
-void movie_set_encoder_factory(std::function<std::unique_ptr<movie_encoder>()> factory) {
-  encoder_factory = std::move(factory);
-}
-
-void movie_set_clock(float (*seconds)()) {
-  movie_clock = seconds;
-  last_clock = -1;
-}
-
-void movie_set_frame_reader(std::function<void(unsigned char*, int, int)> reader) {
-  frame_reader = std::move(reader);
-}
+void movie_restart_clock() { last_clock = -1; }
 
 int movie_frame_units(float seconds) {
   int u = int(seconds * 600.0f);
@@ -327,7 +317,7 @@ void qtim_class::mov_per_frame() {
 void qtim_class::mov_memorize_screen() {
   cap_dx = std::min(2048, std::max(0, wins.x_res_now));
   cap_dy = std::min(2048, std::max(0, wins.y_res_now));
-  if (frame_reader) return;
+  if (movie_frame_reader) return;
   capture_state();
   bind_tex_1060();
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, cap_dx, cap_dy);
@@ -342,9 +332,9 @@ void qtim_class::mov_compress_screen(float duration) {
   }
   if (usable_buffers.empty()) return;
   qt_frame_t* F = usable_buffers.front();
-  const bool pbo = use_pbo() && !frame_reader;
-  if (frame_reader) {
-    frame_reader(F->pixels, mov_dx, mov_dy);
+  const bool pbo = use_pbo() && !movie_frame_reader;
+  if (movie_frame_reader) {
+    movie_frame_reader(F->pixels, mov_dx, mov_dy);
   } else {
     if (pbo && pbo_has_data) {
       // The previous capture's pixels, read into the pack buffer one capture ago.
@@ -403,13 +393,13 @@ void qtim_class::mov_toggle(int request) {
   if (state == 0) {
     state = request;
     scratch_dx = scratch_dy = 2048;
-    if (!frame_reader)
+    if (!movie_frame_reader)
       tman.load_texture(tex_fail_alert, 1060, 513, tex_load_time_2,
                         "scratch_array-t_QT_movie");
     mov_startrecord();
   } else if (frames_back > 2) {
     mov_stoprecord(-1);
-    if (!frame_reader) tman.unload_texture(1060);
+    if (!movie_frame_reader) tman.unload_texture(1060);
   }
 }
 

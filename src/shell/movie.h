@@ -61,10 +61,16 @@ class movie_encoder {
 // The FFmpeg encoder (MJPEG frames in a .mov); null when FFmpeg lacks the encoder or muxer.
 std::unique_ptr<movie_encoder> movie_make_ffmpeg_encoder();
 
-// Replaces the encoder factory (null restores FFmpeg's) and the clock the per-frame step reads
-// (seconds, any origin; null restores the program clock). Not while recording.
-void movie_set_encoder_factory(std::function<std::unique_ptr<movie_encoder>()> factory);
-void movie_set_clock(float (*seconds)());
+// What the recorder asks for, which tests fill with their own; set them only while not
+// recording, and empty them again when done.
+// A new encoder for each recording. Empty: FFmpeg's (movie_make_ffmpeg_encoder).
+extern std::function<std::unique_ptr<movie_encoder>()> movie_encoder_factory;
+// The clock the per-frame step reads, in seconds, any origin. Empty: the program's clock
+// (xtim.real_time). Call movie_restart_clock after changing it.
+extern std::function<float()> movie_clock;
+// Forgets the clock's last reading, so that the next frame counts no time: a new clock may have
+// another origin.
+void movie_restart_clock();
 
 // The movie time of a frame that took `seconds` of real time, in 1/600 s units, kept in 1..60.
 int movie_frame_units(float seconds);
@@ -73,9 +79,9 @@ int movie_frame_units(float seconds);
 // 30 characters when longer.
 std::string movie_file_name();
 
-// Replaces the GPU read-back of a capture: the reader fills w * h A, R, G, B pixels, top row
-// first (tests, and runs without a GL context). Null restores the read-back.
-void movie_set_frame_reader(std::function<void(unsigned char* argb, int w, int h)> reader);
+// The GPU read-back of a capture, replaced: asked to fill w * h A, R, G, B pixels, top row first
+// (tests, and runs without a GL context). Empty: the read-back from the GL context.
+extern std::function<void(unsigned char* argb, int w, int h)> movie_frame_reader;
 
 // How long mov_stop_thread waits for the recorder (default 5000 ms).
 void movie_set_stop_wait_ms(int ms);

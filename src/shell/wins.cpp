@@ -5,7 +5,7 @@
 
 #include "files/translate.h"
 #include "gl/viewport.h"
-#include "platform/events.h"
+#include "platform/window_events.h"
 #include "runtime/globals.h"
 #include "runtime/mnw.h"
 #include "shell/app.h"

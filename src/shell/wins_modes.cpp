@@ -17,11 +17,11 @@ namespace {
 std::map<int, PLAT_display_mode> s_orig_modes;
 
 void write_display_lines() {
-  int n = plat_display.count();
+  int n = PLAT_display_count();
   if (n < 1) n = 1;
   for (int i = 0; i < n; ++i) {
     float x = 0, y = 0, w = 0, h = 0;
-    plat_display.bounds(get_nth_display(i), &x, &y, &w, &h);
+    PLAT_display_bounds(get_nth_display(i), &x, &y, &w, &h);
     std::printf("Display %d: %f,%f,%f,%f\n", i, x, y, w, h);
   }
   std::fflush(stdout);
@@ -29,12 +29,12 @@ void write_display_lines() {
 }  // namespace
 
 int UTL_count_monitors() {
-  const int n = plat_display.count();
+  const int n = PLAT_display_count();
   return n < 1 ? 1 : n;
 }
 
 int get_nth_display(int n) {
-  const int count = plat_display.count();
+  const int count = PLAT_display_count();
   // An index past the list (or no list) falls back to the main display.
   if (count < 1 || n < 0 || n >= count) return 0;
   return n;
@@ -44,9 +44,9 @@ void UTL_get_monitor_res(int n, int* x, int* y, int* width, int* height, int* bi
                          int* refresh) {
   const int id = get_nth_display(n);
   float bx = 0, by = 0, bw = 0, bh = 0;
-  plat_display.bounds(id, &bx, &by, &bw, &bh);
+  PLAT_display_bounds(id, &bx, &by, &bw, &bh);
   PLAT_display_mode m;
-  const int have_mode = plat_display.current_mode(id, &m) == 0;
+  const int have_mode = PLAT_display_current_mode(id, &m) == 0;
   if (x) *x = (int)bx;
   if (y) *y = (int)by;
   if (width) *width = (int)bw;
@@ -59,30 +59,30 @@ int UTL_set_monitor_res(int n, int width, int height, int bit_depth, int refresh
   const int id = get_nth_display(n);
   if (!s_orig_modes.count(id)) {
     PLAT_display_mode now;
-    if (plat_display.current_mode(id, &now) == 0) s_orig_modes[id] = now;
+    if (PLAT_display_current_mode(id, &now) == 0) s_orig_modes[id] = now;
   }
   PLAT_display_mode want, best;
   want.width = width;
   want.height = height;
   want.bit_depth = bit_depth;
   want.refresh = refresh;
-  if (!plat_display.best_mode(id, want, &best)) return 0;
-  return plat_display.switch_mode(id, best) ? 1 : 0;
+  if (!PLAT_display_best_mode(id, want, &best)) return 0;
+  return PLAT_display_switch_mode(id, best) ? 1 : 0;
 }
 
 void UTL_restore_monitor_res(int n) {
   const int id = get_nth_display(n);
   auto it = s_orig_modes.find(id);
   if (it == s_orig_modes.end()) return;
-  plat_display.switch_mode(id, it->second);
+  PLAT_display_switch_mode(id, it->second);
 }
 
 void UTL_get_all_monitor_modes(int n, void (*callback)(int, int, int, int)) {
   const int id = get_nth_display(n);
-  const int count = plat_display.mode_count(id);
+  const int count = PLAT_display_mode_count(id);
   for (int i = 0; i < count; ++i) {
     PLAT_display_mode m;
-    if (plat_display.mode_at(id, i, &m) != 0) continue;
+    if (PLAT_display_mode_at(id, i, &m) != 0) continue;
     callback(m.width, m.height, m.bit_depth, m.refresh);
   }
 }

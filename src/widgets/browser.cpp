@@ -23,12 +23,12 @@
 #include "runtime/alert.h"
 #include "runtime/common.h"
 #include "widgets/buttons.h"
-#include "widgets/entry.h"
 #include "widgets/focus.h"
 #include "widgets/host.h"
 #include "widgets/list.h"
 #include "widgets/mouse_help.h"
 #include "widgets/skin.h"
+#include "widgets/text_entry.h"
 
 namespace {
 

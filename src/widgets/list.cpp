@@ -15,11 +15,11 @@
 #include <cmath>
 #include <vector>
 
-#include "widgets/entry.h"
 #include "widgets/focus.h"
 #include "widgets/host.h"
 #include "widgets/skin.h"
 #include "widgets/slider.h"
+#include "widgets/text_entry.h"
 
 namespace {
 

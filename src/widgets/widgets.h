@@ -6,7 +6,6 @@
 
 #include "widgets/browser.h"
 #include "widgets/buttons.h"
-#include "widgets/entry.h"
 #include "widgets/fields.h"
 #include "widgets/focus.h"
 #include "widgets/font.h"
@@ -15,3 +14,4 @@
 #include "widgets/ogle.h"
 #include "widgets/skin.h"
 #include "widgets/slider.h"
+#include "widgets/text_entry.h"

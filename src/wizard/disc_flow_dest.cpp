@@ -14,7 +14,7 @@
 #include "runtime/globals.h"
 #include "runtime/string_sub.h"
 #include "widgets/buttons.h"
-#include "widgets/entry.h"
+#include "widgets/text_entry.h"
 #include "widgets/font.h"
 #include "wizard/disc_flow.h"
 #include "wizard/text_format.h"

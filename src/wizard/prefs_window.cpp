@@ -7,11 +7,11 @@
 #include "net/http.h"
 #include "runtime/globals.h"
 #include "runtime/str_utils.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/wins.h"
 #include "widgets/buttons.h"
-#include "widgets/entry.h"
 #include "widgets/skin.h"
+#include "widgets/text_entry.h"
 #include "wizard/wizard.h"
 
 // The proxy port number for the text the user typed: 0 for none; `old` (with a log line) for a

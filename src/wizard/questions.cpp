@@ -14,7 +14,7 @@
 #include "files/translate.h"
 #include "gl/draw.h"
 #include "shell/app.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/wins.h"
 #include "widgets/widgets.h"
 

@@ -74,7 +74,7 @@ void wiz_apply_test_hooks() {
   }
   if (const char* file = std::getenv("VELORN_TEST_VOLUMES")) {
     const std::string path = file;
-    PLAT_set_volume_source([path] { return wiz_test_volumes_from_text(read_whole(path)); });
+    PLAT_volume_source = [path] { return wiz_test_volumes_from_text(read_whole(path)); };
   }
   if (const char* file = std::getenv("VELORN_TEST_EJECT_LOG")) {
     const std::string path = file;

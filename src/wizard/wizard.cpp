@@ -13,11 +13,13 @@
 
 #include "gl/colr.h"
 #include "gl/draw.h"
-#include "platform/events.h"
+#include "platform/window_events.h"
 #include "runtime/globals.h"
 #include "runtime/mnw.h"
 #include "runtime/resource.h"
 #include "shell/app.h"
+#include "shell/event_pass.h"
+#include "shell/mbar.h"
 #include "shell/wins.h"
 #include "textures/tex_any.h"
 #include "textures/tex_png.h"
@@ -46,6 +48,12 @@ int close_pending = 0;
 }  // namespace
 
 void wizard_close_requested() { close_pending = 1; }
+
+void wiz_install_app_hooks() {
+  APP_update_hook = APP_update;
+  APP_quit_hook = wizard_close_requested;
+  APP_handlemenu_hook = APP_handlemenu;
+}
 
 void function_key(int) {}
 void APP_handlemenu(int) {}

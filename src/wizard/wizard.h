@@ -48,6 +48,11 @@ void APP_update();
 // question, if it has one, is asked in the next pass. A termination signal is not a person at
 // the window: the next pass stops the run without asking.
 void wizard_close_requested();
+// Makes the shell's pass run the wizard: APP_update each frame, wizard_close_requested for the
+// close box and APP_handlemenu for the menus (APP_update_hook, APP_quit_hook,
+// APP_handlemenu_hook). The program's entry, just before its main loop; tests that drive the pass
+// leave them empty or put in their own.
+void wiz_install_app_hooks();
 
 // Draws one bottom-row button of label `kind` (0 Quit, 1 Go Back, 2 Continue, 3 Select All,
 // 4 Select None, 6 Preferences) from the language's button sheet. align 1: x is the left edge,

@@ -38,13 +38,14 @@ dev_t device_of(const std::string& p) {
 class CopyLinksTest : public EngineTest {
  protected:
   int saved_case = g_case_sensitive;
-  PLAT_alert_hook saved_hook = nullptr;
+  decltype(PLAT_alert_hook) saved_hook;
   std::string elsewhere, other_fs;
 
   void SetUp() override {
     EngineTest::SetUp();
     g_case_sensitive = 1;
-    saved_hook = PLAT_set_alert_hook(record_alert);
+    saved_hook = PLAT_alert_hook;
+    PLAT_alert_hook = record_alert;
     g_alerts.clear();
     elsewhere = dir + "elsewhere/";
     // A second file system: /dev/shm is a tmpfs wherever it exists, and needs no root.
@@ -52,7 +53,7 @@ class CopyLinksTest : public EngineTest {
     if (mkdtemp(shm) && device_of(shm) != device_of(dir)) other_fs = std::string(shm) + "/";
   }
   void TearDown() override {
-    PLAT_set_alert_hook(saved_hook);
+    PLAT_alert_hook = saved_hook;
     g_case_sensitive = saved_case;
     if (!other_fs.empty()) run_command("rm -rf '" + other_fs + "'");
     UTL_translate_clear();

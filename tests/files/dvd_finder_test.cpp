@@ -17,16 +17,16 @@ class DiscTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(root.empty());
-    PLAT_set_volume_source([this] {
+    PLAT_volume_source = [this] {
       ++scans;
       return vols;
-    });
+    };
     demo.set_key_file("");
     dvd_path = "old/";
     xtim.real_time = 100.0f;
   }
   void TearDown() override {
-    PLAT_set_volume_source(nullptr);
+    PLAT_volume_source = nullptr;
     demo.set_key_file("");
     dvd_path.clear();
   }
@@ -125,12 +125,12 @@ TEST(Volumes, MountinfoLinesAndMedia) {
   EXPECT_EQ(v[2].name, "with space");
   EXPECT_EQ(v[2].device, "tmp fs");
 
-  PLAT_set_volume_source([&] { return v; });
+  PLAT_volume_source = [&] { return v; };
   EXPECT_FALSE(APL_is_dvd_disk(1));
   EXPECT_TRUE(APL_is_dvd_disk(2));
   EXPECT_FALSE(APL_is_dvd_disk(3));
   EXPECT_FALSE(APL_is_dvd_disk(4));
-  PLAT_set_volume_source(nullptr);
+  PLAT_volume_source = nullptr;
   // The real list always has the root file system.
   bool has_root = false;
   for (const PLAT_volume& x : PLAT_list_volumes()) has_root |= x.root == "/";

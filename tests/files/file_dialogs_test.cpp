@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "files/file_dialogs.h"
-#include "platform/events.h"
 #include "platform/sys_alert.h"
+#include "platform/window_events.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
 #include "support/scoped_env.h"
@@ -135,10 +135,11 @@ void record_alert(const std::string& message, const std::string& explanation) {
 }
 
 TEST(UserAlert, GoesThroughTheReplaceableAlertCutTo255Bytes) {
-  PLAT_alert_hook old = PLAT_set_alert_hook(record_alert);
+  const auto old = PLAT_alert_hook;
+  PLAT_alert_hook = record_alert;
   DoUserAlert(std::string(300, 'x').c_str());
   EXPECT_EQ(g_shown, std::string(255, 'x') + "|");
-  PLAT_set_alert_hook(old);
+  PLAT_alert_hook = old;
   uint16_t s = 0x1234;
   EndianFlipShort(&s);
   EXPECT_EQ(s, 0x3412);

@@ -119,15 +119,15 @@ class FakeGLScope {
  public:
  explicit FakeGLScope(FakeGL* gl) {
   FakeGL::current = gl;
-  ogl_gl.Enable = f_enable;
-  ogl_gl.Disable = f_disable;
-  ogl_gl.IsEnabled = f_is_enabled;
-  ogl_gl.DepthMask = f_depth_mask;
-  ogl_gl.ActiveTexture = f_active_texture;
-  ogl_gl.GetString = f_get_string;
-  ogl_gl.GetIntegerv = f_get_integerv;
-  ogl_gl.GetFloatv = f_get_floatv;
-  OGL_set_proc_lookup(f_lookup);
+  OGL_gl_stand_in.Enable = f_enable;
+  OGL_gl_stand_in.Disable = f_disable;
+  OGL_gl_stand_in.IsEnabled = f_is_enabled;
+  OGL_gl_stand_in.DepthMask = f_depth_mask;
+  OGL_gl_stand_in.ActiveTexture = f_active_texture;
+  OGL_gl_stand_in.GetString = f_get_string;
+  OGL_gl_stand_in.GetIntegerv = f_get_integerv;
+  OGL_gl_stand_in.GetFloatv = f_get_floatv;
+  OGL_proc_lookup = f_lookup;
   glExt = OGL_extensions();
   reno = reno_class();
   num_units = 1;
@@ -138,8 +138,8 @@ class FakeGLScope {
 }
 
 ~FakeGLScope() {
-  ogl_gl = OGL_real_gl_table();
-  OGL_set_proc_lookup(nullptr);
+  OGL_gl_stand_in = {};
+  OGL_proc_lookup = nullptr;
   cmdline.opts.clear();
   OGL_setstate_forget();
   FakeGL::current = nullptr;

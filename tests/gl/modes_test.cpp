@@ -27,24 +27,24 @@ class FakeDisplayScope {
  public:
   explicit FakeDisplayScope(FakeDisplay* d) {
     FakeDisplay::current = d;
-    plat_display.count = [] { return 1; };
-    plat_display.bounds = [](int, float* x, float* y, float* w, float* h) {
+    plat_display_stand_in.count = [] { return 1; };
+    plat_display_stand_in.bounds = [](int, float* x, float* y, float* w, float* h) {
       *x = 0;
       *y = 0;
       *w = D().width;
       *h = D().height;
       return 0;
     };
-    plat_display.current_mode = [](int, PLAT_display_mode* out) {
+    plat_display_stand_in.current_mode = [](int, PLAT_display_mode* out) {
       *out = D().now;
       return 0;
     };
-    plat_display.mode_count = [](int) { return D().has_list ? (int)D().modes.size() : -1; };
-    plat_display.mode_at = [](int, int i, PLAT_display_mode* out) {
+    plat_display_stand_in.mode_count = [](int) { return D().has_list ? (int)D().modes.size() : -1; };
+    plat_display_stand_in.mode_at = [](int, int i, PLAT_display_mode* out) {
       *out = D().modes[i];
       return 0;
     };
-    plat_display.best_mode = [](int, const PLAT_display_mode& want, PLAT_display_mode* out) {
+    plat_display_stand_in.best_mode = [](int, const PLAT_display_mode& want, PLAT_display_mode* out) {
       for (const PLAT_display_mode& m : D().modes)
         if (m.width >= want.width && m.height >= want.height) {
           *out = m;
@@ -52,7 +52,7 @@ class FakeDisplayScope {
         }
       return 0;
     };
-    plat_display.switch_mode = [](int, const PLAT_display_mode& m) {
+    plat_display_stand_in.switch_mode = [](int, const PLAT_display_mode& m) {
       if (D().refuse) return 0;
       D().switches.push_back(m);
       D().now = m;
@@ -64,7 +64,7 @@ class FakeDisplayScope {
     g_res_vec.clear();
   }
   ~FakeDisplayScope() {
-    plat_display = PLAT_sdl_display_backend();
+    plat_display_stand_in = {};
     FakeDisplay::current = nullptr;
   }
 };

@@ -16,11 +16,11 @@ class DevLog : public ::testing::Test {
  protected:
   void SetUp() override {
     velorn_log_start();
-    velorn_log_set_time_source(fake_clock);
+    velorn_log_time_source = fake_clock;
   }
   void TearDown() override {
     velorn_log_stop();
-    velorn_log_set_time_source(nullptr);
+    velorn_log_time_source = nullptr;
   }
   std::string log_text() { return log_.text(); }
   LogCapture log_;

@@ -29,11 +29,17 @@ class Clock : public ::testing::Test {
   void SetUp() override {
     g_fake_us = 5000000;  // any origin
     g_fake_wall = 1700000000;
-    xtim_set_time_sources(&fake_us, &fake_wall);
+    xtim_microseconds_source = fake_us;
+    xtim_wall_clock_source = fake_wall;
+    xtim_restart_time_base();
     wins.win_now = 0;
     mnw = mnw_class();
   }
-  void TearDown() override { xtim_set_time_sources(nullptr, nullptr); }
+  void TearDown() override {
+    xtim_microseconds_source = nullptr;
+    xtim_wall_clock_source = nullptr;
+    xtim_restart_time_base();
+  }
   // One pass, dt seconds after the previous one.
   void pass(double dt) {
     g_fake_us += (uint64_t)(dt * 1e6 + 0.5);
@@ -185,7 +191,9 @@ TEST_F(Clock, MidnightRollsTheSimulatedDateOver) {
     xtim_class fresh;
     clk = fresh;
     g_fake_us = 1000000;
-    xtim_set_time_sources(&fake_us, &fake_wall);
+    xtim_microseconds_source = fake_us;
+    xtim_wall_clock_source = fake_wall;
+    xtim_restart_time_base();
     clk.day_of_year = c.day_before;
     clk.zulu_time = 86200;
     pass(0);
@@ -233,7 +241,9 @@ TEST(ClockHelpers, HoursMinutesSecondsAndMonthDay) {
 }
 
 TEST(ClockHelpers, MicrosecondsAndIntervals) {
-  xtim_set_time_sources(&fake_us, nullptr);
+  xtim_microseconds_source = fake_us;
+  xtim_wall_clock_source = nullptr;
+  xtim_restart_time_base();
   g_fake_us = 777;
   EXPECT_EQ(xtim_class::microsecs(), 0u);
   g_fake_us += 2500;
@@ -241,7 +251,9 @@ TEST(ClockHelpers, MicrosecondsAndIntervals) {
   uint64_t slot = 500;
   EXPECT_EQ(xtim_class::del_time(&slot), 2000);
   EXPECT_EQ(slot, 2500u);
-  xtim_set_time_sources(nullptr, nullptr);
+  xtim_microseconds_source = nullptr;
+  xtim_wall_clock_source = nullptr;
+  xtim_restart_time_base();
 }
 
 TEST(ClockHelpers, IntRand) {

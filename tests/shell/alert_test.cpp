@@ -29,11 +29,12 @@ class Alert : public ::testing::Test {
     saved_ = cmdline.opts;
     cmdline.opts.clear();
     shown.clear();
-    old_hook_ = PLAT_set_alert_hook(record_alert);
+    old_hook_ = PLAT_alert_hook;
+    PLAT_alert_hook = record_alert;
     ogl_inited = 0;
   }
   void TearDown() override {
-    PLAT_set_alert_hook(old_hook_);
+    PLAT_alert_hook = old_hook_;
     cmdline.opts = saved_;
     ogl_inited = 0;
     app_done = 0;
@@ -43,7 +44,7 @@ class Alert : public ::testing::Test {
   TempDir dir_{"alert"};
   LogCapture log_{dir_ / "log.txt"};
   std::map<std::string, std::string> saved_;
-  PLAT_alert_hook old_hook_ = nullptr;
+  decltype(PLAT_alert_hook) old_hook_;
 };
 
 void* raise_on_thread(void* arg) {
@@ -129,7 +130,7 @@ TEST_F(Alert, CrashAbortsAndLeavesAStackListing) {
 
 namespace {
 void alert_inside_alert(const std::string&, const std::string&) {
-  PLAT_set_alert_hook(record_alert);
+  PLAT_alert_hook = record_alert;
   RUVIDI_alert(0, "inner", "", "", "", t_warning, "n.cpp", 2);
 }
 }  // namespace
@@ -137,7 +138,7 @@ void alert_inside_alert(const std::string&, const std::string&) {
 TEST_F(Alert, AnAlertInsideAnAlertAborts) {
   EXPECT_EXIT(
       {
-        PLAT_set_alert_hook(alert_inside_alert);
+        PLAT_alert_hook = alert_inside_alert;
         RUVIDI_alert(0, "outer", "", "", "", t_warning, "o.cpp", 1);
       },
       ::testing::KilledBySignal(SIGABRT), "");

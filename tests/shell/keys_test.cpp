@@ -38,12 +38,12 @@ class KeysTest : public ::testing::Test {
   void SetUp() override {
     seen.clear();
     take_keys = 0;
-    keys_set_focus_hook(record_key);
+    keys_focus_hook = record_key;
     return_hit = escape_hit = delete_hit = 0;
     wins.win_now = 0;
   }
   void TearDown() override {
-    keys_set_focus_hook(nullptr);
+    keys_focus_hook = nullptr;
     wins.win_now = 0;
   }
   // Sends one SDL-shaped event through the platform record into k.
@@ -226,7 +226,7 @@ TEST_F(KeysTest, ReturnAndEscapeByView) {
 
 TEST_F(KeysTest, AKeyTheFocusedFieldTakesRaisesNoFlag) {
   // The real focus ring: a text entry's accept mask takes Backspace and letters, not Return.
-  keys_set_focus_hook(nullptr);
+  keys_focus_hook = nullptr;
   int chars[8], vkeys[8], mods[8], ids[8], count = 0;
   BTN_begin_focus_ring();
   ASSERT_EQ(BTN_register_focus(77, chars, vkeys, mods, ids, &count, 8, 0x3F4, 1), 1);

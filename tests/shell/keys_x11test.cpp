@@ -12,7 +12,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/window.h"
-#include "shell/clipboard.h"
+#include "shell/clip_types.h"
 #include "shell/keys.h"
 #include "support/temp_dir.h"
 #include "support/test_servers.h"
@@ -53,12 +53,12 @@ class KeysX11Test : public ::testing::Test {
     title = "velorn-keys-" + std::to_string(getpid());
     PLAT_window_set_title(win, title);
     PLAT_keyboard_start_text();
-    keys_set_focus_hook(take_all);
+    keys_focus_hook = take_all;
     seen.clear();
   }
   void TearDown() override {
     for (const std::string& pid : pids) run_command("kill " + pid + " 2>/dev/null");
-    keys_set_focus_hook(nullptr);
+    keys_focus_hook = nullptr;
     if (win) PLAT_window_destroy(win);
   }
   // Starts a shell command in the background; its PID is stopped at the end of the test.

@@ -63,28 +63,31 @@ class Movie : public ::testing::Test {
     THREAD_init();
     rec_ = new Recorded;
     rec = rec_;
-    movie_set_encoder_factory([] { return std::unique_ptr<movie_encoder>(new FakeEncoder); });
-    movie_set_clock(fake_clock);
-    movie_set_frame_reader([](unsigned char* p, int w, int h) {
+    movie_encoder_factory = [] { return std::unique_ptr<movie_encoder>(new FakeEncoder); };
+    movie_clock = fake_clock;
+    movie_restart_clock();
+    movie_frame_reader = [](unsigned char* p, int w, int h) {
       for (int i = 0; i < w * h; ++i) p[4 * i] = 255, p[4 * i + 1] = i % 251, p[4 * i + 2] = 0,
                                       p[4 * i + 3] = 128;
-    });
+    };
     fake_now = 0;
     qtim.mov_dx = 320;
     qtim.fps = 20;
     qtim.time_mult = 1;
     wins.x_res_now = 1024, wins.y_res_now = 768;
     wins.win_dx = 1024, wins.win_dy = 768;
-    old_hook_ = PLAT_set_alert_hook(record_alert);
+    old_hook_ = PLAT_alert_hook;
+    PLAT_alert_hook = record_alert;
     alerts.clear();
   }
   void TearDown() override {
     qtim.mov_stop_thread();
-    movie_set_encoder_factory(nullptr);
-    movie_set_clock(nullptr);
-    movie_set_frame_reader(nullptr);
+    movie_encoder_factory = nullptr;
+    movie_clock = nullptr;
+    movie_restart_clock();
+    movie_frame_reader = nullptr;
     movie_set_stop_wait_ms(5000);
-    PLAT_set_alert_hook(old_hook_);
+    PLAT_alert_hook = old_hook_;
     THREAD_shutdown();
     if (chdir(old_cwd_) != 0) ADD_FAILURE();
     delete rec_;
@@ -114,7 +117,7 @@ class Movie : public ::testing::Test {
   LogCapture log_{dir_ / "log.txt"};
   char old_cwd_[4096];
   Recorded* rec_ = nullptr;
-  PLAT_alert_hook old_hook_ = nullptr;
+  decltype(PLAT_alert_hook) old_hook_;
 };
 
 }  // namespace
@@ -220,7 +223,7 @@ TEST_F(Movie, AStuckEncoderDoesNotHangTheStop) {
 }
 
 TEST_F(Movie, TheFfmpegEncoderWritesAQuickTimeFileFfprobeReads) {
-  movie_set_encoder_factory(nullptr);
+  movie_encoder_factory = nullptr;
   ASSERT_EQ(qtim.has_qt, 1);
   pass(1 / 16.0f);
   qtim.mov_toggle(1);

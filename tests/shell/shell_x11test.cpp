@@ -15,7 +15,7 @@
 #include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "shell/app.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/movie.h"
 #include "shell/wins.h"
 #include "support/temp_dir.h"
@@ -226,12 +226,13 @@ TEST_F(Shell, TerminationSignalDuringAFatalAlertExitsWithTheSignalsStatus) {
 
 namespace {
 float movie_now = 0;
-float movie_clock() { return movie_now; }
+float fake_movie_clock() { return movie_now; }
 }  // namespace
 
 TEST_F(Shell, MovieFromTheWindowIsAQuickTimeFileOfTheExpectedSizeAndFrames) {
   ASSERT_EQ(qtim.has_qt, 1);
-  movie_set_clock(movie_clock);
+  movie_clock = fake_movie_clock;
+  movie_restart_clock();
   RUVIDI_event_proc();
   movie_now += 1.0f;
   RUVIDI_event_proc();  // an idle pass that is due
@@ -253,7 +254,8 @@ TEST_F(Shell, MovieFromTheWindowIsAQuickTimeFileOfTheExpectedSizeAndFrames) {
   }
   ASSERT_EQ(qtim.state, 0);
   qtim.mov_stop_thread();
-  movie_set_clock(nullptr);
+  movie_clock = nullptr;
+  movie_restart_clock();
   const std::string mov = dir_ / "V-System_1.mov";
   std::string out;
   ASSERT_EQ(run_command("ffprobe -v error -select_streams v:0 -count_frames -show_entries "

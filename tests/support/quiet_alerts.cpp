@@ -22,12 +22,12 @@ void alert_to_stderr(const std::string& message, const std::string& explanation)
 class ProgramSeams : public ::testing::Environment {
  public:
   void SetUp() override {
+    PLAT_alert_hook = alert_to_stderr;
     APP_install_seams();
     engine_install_seams();
     wiz_install_seams();
   }
 };
 
-const bool installed = (PLAT_set_alert_hook(alert_to_stderr),
-                        ::testing::AddGlobalTestEnvironment(new ProgramSeams), true);
+const bool installed = (::testing::AddGlobalTestEnvironment(new ProgramSeams), true);
 }  // namespace

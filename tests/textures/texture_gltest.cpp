@@ -41,10 +41,10 @@ class GlEnv : public ::testing::Environment {
     ASSERT_NE(ctx, nullptr) << PLAT_gl_error();
     ASSERT_EQ(PLAT_gl_make_current(win, ctx), 0);
     // Entry points straight from the system library (the program finds it through its bundle).
-    OGL_set_proc_lookup([](const char* name) -> void* {
+    OGL_proc_lookup = [](const char* name) -> void* {
       static void* lib = dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
       return lib ? dlsym(lib, name) : nullptr;
-    });
+    };
     glExt.init_extensions();
     ASSERT_TRUE(glExt.tex_comp_avail);
     reno.reno_init();

@@ -23,7 +23,7 @@
 #include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/cons.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/keys.h"
 #include "shell/mbar.h"
 #include "support/private_screen.h"

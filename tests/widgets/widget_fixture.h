@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
+#include "platform/clip_flavors.h"
 #include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/mbar.h"
@@ -22,7 +22,7 @@ class WidgetTest : public ::testing::Test {
 
   void SetUp() override {
     WID_recording = &rec;
-    clip_set_backend(&clipboard);
+    clip_backend_source = [this] { return &clipboard; };
     mbar.open_menu = -1;
     mnw.mouse_x = mnw.mouse_y = -1000;
     mnw.click_now = mnw.button_held = 0;
@@ -42,7 +42,7 @@ class WidgetTest : public ::testing::Test {
   }
   void TearDown() override {
     WID_recording = nullptr;
-    clip_set_backend(nullptr);
+    clip_backend_source = nullptr;
   }
 
   // One new frame: the per-pass state the shell resets, and an empty focus ring.

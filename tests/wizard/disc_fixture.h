@@ -47,11 +47,11 @@ class DiscFixture : public ::testing::Test {
                           "/discs/disk_0' '" + tmp.path + "/mnt/VELORN10'"),
               0);
     disc = tmp.path + "/mnt/VELORN10";
-    PLAT_set_volume_source([this] {
+    PLAT_volume_source = [this] {
       std::vector<PLAT_volume> v;
       if (mounted) v.push_back({"VELORN10", disc, "iso9660", "/dev/sr0"});
       return v;
-    });
+    };
     demo.set_key_file("");
     dvd_path.clear();
     install_name = no_install_name;
@@ -70,7 +70,7 @@ class DiscFixture : public ::testing::Test {
     install_files_kill();
     repair_is_running = 0;
     scenery_install_is_running = 0;
-    PLAT_set_volume_source(nullptr);
+    PLAT_volume_source = nullptr;
     wiz_install_questions();
     dvd_path.clear();
     install_name = no_install_name;

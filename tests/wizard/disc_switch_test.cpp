@@ -61,11 +61,11 @@ struct Discs : ::testing::Test {
     put_file(disc(2) + "/Set 1/Global Scenery/t/+30-120.dsf", "");
     sim_info = {one_file("a.txt", 0, 1), one_file("b.txt", 1, 1),
                 one_file("Global Scenery/t/+30-120.dsf", 1, 1), one_file("c.txt", 2, 1)};
-    PLAT_set_volume_source([this] {
+    PLAT_volume_source = [this] {
       std::vector<PLAT_volume> v;
       for (const std::string& m : mounted) v.push_back({"VELORN10", m, "udf", "/dev/sr0"});
       return v;
-    });
+    };
     disc_eject_source = [this](const std::string& p) {
       ejected.push_back(p);
       return 0;
@@ -75,7 +75,7 @@ struct Discs : ::testing::Test {
     current_disk = 0;
   }
   void TearDown() override {
-    PLAT_set_volume_source(nullptr);
+    PLAT_volume_source = nullptr;
     disc_eject_source = nullptr;
     dvd_path.clear();
     sim_info.clear();

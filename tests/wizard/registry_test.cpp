@@ -12,8 +12,8 @@
 #include "runtime/cmdline.h"
 #include "support/temp_dir.h"
 #include "support/scoped_env.h"
-#include "wizard/entry.h"
 #include "wizard/registry.h"
+#include "wizard/startup.h"
 #include "wizard/wizard.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Start-up decisions of the entry that need no window.
-#include "wizard/entry.h"
+#include "wizard/startup.h"
 
 #include <limits.h>
 #include <unistd.h>

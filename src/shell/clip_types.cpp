@@ -1,11 +1,11 @@
 // The clipboard's clip-type tables and its text operations, over the clipboard service of
-// platform/clipboard.h.
-#include "shell/clipboard.h"
+// platform/clip_flavors.h.
+#include "shell/clip_types.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "platform/clipboard.h"
+#include "platform/clip_flavors.h"
 
 namespace {
 std::vector<std::string> sClipStrings;  // registered name of each clip type

@@ -5,15 +5,15 @@
 //   mouse rules         RUVIDI_handle_click, RUVIDI_handle_release, RUVIDI_close_win
 //   overlay             standard_gui
 //   mouse and keys      RUVIDI_load_mxy, RUVIDI_movemouse, has_*key
-#include "shell/event.h"
+#include "shell/event_pass.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 
 #include "gl/draw.h"
-#include "platform/events.h"
 #include "platform/window.h"
+#include "platform/window_events.h"
 #include "runtime/alert.h"
 #include "runtime/globals.h"
 #include "runtime/mnw.h"
@@ -32,8 +32,8 @@
 #include "widgets/skin.h"
 #include "widgets/ui_report.h"
 
-void (*APP_update_hook)() = nullptr;
-void (*APP_quit_hook)() = nullptr;
+std::function<void()> APP_update_hook;
+std::function<void()> APP_quit_hook;
 int resize_recurse = 0;
 int scroll_remainder = 0;
 

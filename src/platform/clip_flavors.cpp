@@ -1,6 +1,6 @@
 // The clipboard service: flavours in the process, text mirrored to the system clipboard through
 // SDL.
-#include "platform/clipboard.h"
+#include "platform/clip_flavors.h"
 
 #include <SDL.h>
 
@@ -132,9 +132,11 @@ sdl_backend& sdl_clip() {
   static sdl_backend b;
   return b;
 }
-clip_backend* current = nullptr;
 }  // namespace
 
-clip_backend& clip_current_backend() { return current ? *current : sdl_clip(); }
+std::function<clip_backend*()> clip_backend_source;
 
-void clip_set_backend(clip_backend* backend) { current = backend; }
+clip_backend& clip_current_backend() {
+  clip_backend* b = clip_backend_source ? clip_backend_source() : nullptr;
+  return b ? *b : sdl_clip();
+}

@@ -2,11 +2,11 @@
 // flags, and what a pass calls.
 #include <gtest/gtest.h>
 
-#include "platform/events.h"
+#include "platform/window_events.h"
 #include "runtime/mnw.h"
 #include "runtime/xtim.h"
 #include "shell/app.h"
-#include "shell/event.h"
+#include "shell/event_pass.h"
 #include "shell/wins.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The one-line text entry: focus, queued keys through the editing engine, clipboard commands,
 // drawing, and the engine callbacks that bind the shared engine record to the served entry.
-#include "widgets/entry.h"
+#include "widgets/text_entry.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "runtime/alert.h"
-#include "shell/clipboard.h"
+#include "shell/clip_types.h"
 #include "widgets/focus.h"
 #include "widgets/font.h"
 #include "widgets/host.h"

@@ -5,7 +5,7 @@
 // the same code is never taken for ours.
 //
 // Text bytes go through as they are: no change of encoding or line ends (the program's strings
-// are UTF-8). The system clipboard is reached through the back end of platform/clipboard.h.
+// are UTF-8). The system clipboard is reached through the back end of platform/clip_flavors.h.
 //
 // Failures answer false (or 0, or an empty list); nothing is logged. Main thread only.
 #pragma once

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clipboard.h"
-#include "shell/clipboard.h"
+#include "platform/clip_flavors.h"
+#include "shell/clip_types.h"
 
 namespace {
 constexpr uint32_t code(const char (&c)[5]) {
@@ -18,8 +18,10 @@ constexpr uint32_t code(const char (&c)[5]) {
 class ClipboardTest : public ::testing::Test {
  protected:
   clip_memory_backend system;
-  void SetUp() override { clip_set_backend(&system); }
-  void TearDown() override { clip_set_backend(nullptr); }
+  void SetUp() override {
+    clip_backend_source = [this] { return &system; };
+  }
+  void TearDown() override { clip_backend_source = nullptr; }
 };
 
 TEST_F(ClipboardTest, TextGoesAndComesBackWhole) {

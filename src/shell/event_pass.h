@@ -1,6 +1,8 @@
 // One pass of the shell's event procedure, and the mouse rules that go with it.
 #pragma once
 
+#include <functional>
+
 // One pass of the main loop: clears the per-pass flags, maps the mouse, drains the window
 // system's events, advances the clock, calls the application's update (unless a sub-window is
 // open), draws the overlay and swaps the buffers. Once a termination signal was recorded
@@ -9,9 +11,11 @@
 // and every modal loop call it once per pass.
 void RUVIDI_event_proc();
 
-// The application's update function, called once per pass while no sub-window is open. The
-// program's entry installs it (the wizard's APP_update); null calls nothing. Main thread.
-extern void (*APP_update_hook)();
+// The application's update, called once per pass while no sub-window is open: it draws the
+// screen and runs it. The wizard installs its APP_update (wiz_install_app_hooks) before the main
+// loop. Empty: the pass calls nothing, and a termination signal ends the run in the pass itself.
+// Main thread.
+extern std::function<void()> APP_update_hook;
 
 // The shell's overlay of a pass: queued worker-thread exceptions and texture-load warnings
 // (main view only), mouse help, menu bar and menus. Main thread.
@@ -49,8 +53,8 @@ extern int scroll_remainder;
 int RUVIDI_take_key_event();
 
 // What the window's close box (and a quit request of the system) does: the program's Quit
-// button. The entry installs the wizard's; null sets app_done. Main thread.
-extern void (*APP_quit_hook)();
+// button. The wizard installs its own (wiz_install_app_hooks); empty sets app_done. Main thread.
+extern std::function<void()> APP_quit_hook;
 
 // ---- the pass's rules, each usable alone (tests drive them one by one)
 

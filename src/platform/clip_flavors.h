@@ -7,11 +7,12 @@
 // it set and hands that whole copy back while the system clipboard still holds its visible part.
 // When another program takes the clipboard, the private flavours are dropped.
 //
-// Every operation returns 0 on success or a non-zero status. Tests replace the back end with
-// clip_set_backend. Main thread only.
+// Every operation returns 0 on success or a non-zero status. Tests put in their own back end
+// through clip_backend_source. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,12 @@ class clip_backend {
   virtual int flavor_list(std::vector<clip_flavor_info>* out) = 0;
 };
 
-// The back end in use (the SDL one unless a test set another).
+// The back end in use: what clip_backend_source answers, else the SDL one.
 clip_backend& clip_current_backend();
-// Replaces the back end; null puts the SDL one back. The caller keeps ownership.
-void clip_set_backend(clip_backend* backend);
+// Asked for the back end at each use of the clipboard; the answer stays owned by whoever filled
+// the hook and must outlive its use. Empty (or answering null): the SDL back end. Tests fill it
+// with an in-process clipboard and empty it when done.
+extern std::function<clip_backend*()> clip_backend_source;
 
 // A back end that lives in the process only: what the SDL one does with private flavours, and
 // what tests use as the "system" clipboard.

@@ -1,6 +1,6 @@
 // The window system's events over SDL: SDL_WaitEventTimeout for the first event of a drain,
 // SDL_PollEvent for the rest.
-#include "platform/events.h"
+#include "platform/window_events.h"
 
 #include <SDL.h>
 #include <signal.h>
