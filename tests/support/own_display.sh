@@ -6,14 +6,16 @@
 # The program runs in a process group of its own, and whatever it started in the background
 # (xdotool scripts, screen grabs) is killed with that group before the X server goes: a grab left
 # running would otherwise connect to the next test's server, which may get the same display
-# number, and hold that server grabbed for good.
+# number, and hold that server grabbed for good. The server does not reset when its last client
+# goes: a client that comes a moment later (the program after a first window search) finds it as
+# it was.
 set -u
 for a in "$@"; do
   # Listing the tests opens no window.
   if [ "$a" = "--gtest_list_tests" ]; then exec "$@"; fi
 done
 fd_file=$(mktemp "${TMPDIR:-/tmp}/velorn-display.XXXXXX")
-Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$fd_file" 2>/dev/null &
+Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$fd_file" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 1 100); do
   [ -s "$fd_file" ] && break
