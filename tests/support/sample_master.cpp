@@ -10,24 +10,11 @@
 
 namespace {
 
-// The stand-in for the simulator's programs (the Linux one and the Mac one).
-const char* const kSim =
-    "#!/bin/sh\n"
-    "# The sample simulator: leaves a mark that it was started, where, and with which arguments.\n"
-    "if [ -n \"${VELORN_SIM_MARKER:-}\" ]; then\n"
-    "  streams=$(for fd in 0 1 2; do echo \"stream $fd $(readlink /proc/$$/fd/$fd)\"; done)\n"
-    "  {\n"
-    "    echo \"started $*\"\n"
-    "    echo \"folder $(pwd)\"\n"
-    "    echo \"arguments $#\"\n"
-    "    for a in \"$@\"; do echo \"argument $a\"; done\n"
-    "    sid=$(cut -d\" \" -f6 /proc/$$/stat)\n"
-    "    if [ \"$sid\" = \"$$\" ]; then echo \"own session\"; else echo \"session of $sid\"; fi\n"
-    "    echo \"$streams\"\n"
-    "  } >\"$VELORN_SIM_MARKER.tmp\"\n"
-    "  mv \"$VELORN_SIM_MARKER.tmp\" \"$VELORN_SIM_MARKER\"\n"
-    "fi\n"
-    "echo \"Velorn (sample) would start flying here.\"\n";
+// The stand-in for the simulator's programs (the Linux one and the Mac one): the tests' stand-in,
+// which leaves a mark that it was started, where and with which arguments, and then says so.
+std::string sample_sim() {
+  return sim_stand_in_script() + "echo \"Velorn (sample) would start flying here.\"\n";
+}
 
 const char* const kTerrain = "Resources/terrain/";
 
@@ -46,8 +33,8 @@ bool write_sample_master_v1(const std::string& master, int size_mb) {
   const std::string m = master + "/";
   make_parent_folders(m);
   bool ok = true;
-  ok &= put(m + "Velorn-i686", kSim, 0755);
-  ok &= put(m + "Velorn.app/Contents/MacOS/Velorn", kSim, 0755);
+  ok &= put(m + "Velorn-i686", sample_sim(), 0755);
+  ok &= put(m + "Velorn.app/Contents/MacOS/Velorn", sample_sim(), 0755);
   ok &= put(m + "Velorn.app/Contents/Info.plist", "<plist>velorn sample</plist>\n");
   ok &= put(m + "Weapons/missile.wpn", "missile, release one\n");
   ok &= put(m + "Airfoils/naca 0012.afl", "naca 0012 airfoil\n");
