@@ -117,6 +117,28 @@ TEST_F(UiReportTest, AClickIsReportedAsTheActionOfItsControlAndTheNextFrameAsDra
   EXPECT_EQ(report().acted, before + 1);
 }
 
+// The browser's folder pop-up has no label: a test finds it by the folder it shows, and its
+// click is the action of that name, so that clicking it by that name lands.
+TEST_F(UiReportTest, AChoiceListWithoutALabelGoesByTheEntryItShows) {
+  UIR_open(path);
+  frame();
+  int list = 1;
+  BTN_textlist(300, 30, &list, "tmp-my plane-beta", "", '-');
+  UIR_end_frame();
+  UiState s = report();
+  ASSERT_EQ(s.controls.size(), 1u) << read_text_file(path);
+  EXPECT_EQ(s.controls[0].kind, "choice");
+  EXPECT_EQ(s.controls[0].label, "my plane");
+  const long before = s.acted;
+
+  click_at(310, 33);
+  BTN_textlist(300, 30, &list, "tmp-my plane-beta", "", '-');
+  UIR_end_frame();
+  s = report();
+  EXPECT_EQ(s.acted, before + 1);
+  EXPECT_EQ(s.acted_label, "my plane");
+}
+
 TEST_F(UiReportTest, OnlyTheCurrentViewsControlsCountAndAnUnchangedFrameIsNotWrittenAgain) {
   UIR_open(path);
   frame();
