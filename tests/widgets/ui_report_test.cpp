@@ -139,6 +139,24 @@ TEST_F(UiReportTest, AChoiceListWithoutALabelGoesByTheEntryItShows) {
   EXPECT_EQ(s.acted_label, "my plane");
 }
 
+// A drag waits for the pointer to arrive at each step: the report gives it where the view's
+// point the shell took it at lies in the window.
+TEST_F(UiReportTest, ThePointerIsReportedInWindowPixels) {
+  UIR_open(path);
+  frame();
+  mnw.mouse_x = 20;
+  mnw.mouse_y = 30;
+  UIR_end_frame();
+  UiState s = report();
+  EXPECT_EQ(s.pointer_x, 100 + 20);
+  EXPECT_EQ(s.pointer_y, 600 - (50 + 30));
+  // It moves with the mouse, and a frame that differs only there is written.
+  frame();
+  mnw.mouse_x = 21;
+  UIR_end_frame();
+  EXPECT_EQ(report().pointer_x, 121);
+}
+
 TEST_F(UiReportTest, OnlyTheCurrentViewsControlsCountAndAnUnchangedFrameIsNotWrittenAgain) {
   UIR_open(path);
   frame();
