@@ -342,18 +342,12 @@ void APP_update() {
   wizard_screen s;
   wizard_func current = g_wizard;
   const bool first = current != last;
-  // A screen with a name of its own is logged as it is entered: its first frame may already
-  // hold a question (a failed unpack asks at once), and the line should not wait for the answer.
-  // Screens of the other flows go by their title, which their first frame gives.
-  const char* log_name = first ? screen_log_name(current) : nullptr;
-  if (log_name) {
-    xer << "Wizard screen: " << log_name << "\n";
-    xer.flush();
-  }
   const int result = current(first, s);
   last = current;
-  if (first && !log_name) {
-    xer << "Wizard screen: " << s.title << "\n";
+  if (first) {
+    // Screens of the other flows go by their title.
+    const char* name = screen_log_name(current);
+    xer << "Wizard screen: " << (name ? name : s.title.c_str()) << "\n";
     xer.flush();
   }
   if (UIR_on) {

@@ -54,7 +54,13 @@ class FaultRig : public ReleaseRig {
     click_continue(*this);
     if (!wait_log("Wizard screen: Check Disk Space", 90)) return false;
     click_continue(*this);
-    return wait_log("Wizard screen: Install Updates", 30);
+    // The install screen is logged once its first frame is done, and that frame may already ask
+    // a question (every mirror gave a wrong copy of the first file): either line says it began.
+    for (int i = 0; i < 30; ++i) {
+      if (wait_log("Wizard screen: Install Updates", 1) || file_has(log, "Unpacking failed: "))
+        return true;
+    }
+    return false;
   }
   // A run of the program with nothing in its way: it finishes, and the copy is release two.
   void run_to_the_end(const std::string& tag) {
