@@ -141,11 +141,17 @@ int BTN_textlist(float x, float y, int* choice, std::string choices, std::string
   const float mx = WID_mouse_x(), my = WID_mouse_y();
   const bool hover = mx >= x + 10 - W / 2 - 15 && mx <= x + 10 + W / 2 + 15 && my >= y - 2 &&
                      my <= y + 8;
-  if (UIR_on)
+  // A list without a label of its own (the browser's folder pop-up) is known by the entry it
+  // shows, as a reader of the window knows it.
+  std::string reported;
+  if (UIR_on) {
+    reported = UIR_label_of(left, right);
+    if (reported.empty()) reported = entries[size_t(*choice)];
     UIR_control(uir_choice, x + 10 - W / 2 - 15, y - 2, x + 10 + W / 2 + 15, y + 8, true, *choice,
-                UIR_label_of(left, right));
+                reported);
+  }
   if (WID_click_now() && WID_popup_owner() != id && hover) {
-    if (UIR_on) UIR_acted(UIR_label_of(left, right));
+    if (UIR_on) UIR_acted(reported);
     WID_set_down(mx, my, WID_now());
     WID_clear_click();  // no other widget takes this click
     WID_popup_owner() = id;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/mnw.h"
 #include "shell/wins.h"
 
 bool UIR_on = false;
@@ -112,6 +113,10 @@ void UIR_end_frame() {
                     "\nwheels " + std::to_string(wheels) + "\nacted " + std::to_string(acted) +
                     " " + one_line(acted_label) + "\ndrawn " +
                     std::to_string(acted_before_frame) + "\n";
+  // The view's point the pass took the mouse at, back to the window's pixels (rows downwards).
+  const float scale = wins.pix_scale > 0 ? wins.pix_scale : 1.0f;
+  out += "pointer " + std::to_string(std::lround((wins.org_x + mnw.mouse_x) * scale)) + " " +
+         std::to_string(std::lround(wins.y_res_now - (wins.org_y + mnw.mouse_y) * scale)) + "\n";
   acted_before_frame = acted;
   // A modal window's frames start inside the frame that opened it: only the controls of the
   // view shown now count.

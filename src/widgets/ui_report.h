@@ -16,6 +16,7 @@
 //   acted <n> <label>             the n-th control action, and which control took it
 //   drawn <n>                     this frame was drawn after the first n actions: once it
 //                                 reaches a click's action, the screen shows its effect
+//   pointer <x> <y>               the mouse as the frame's pass took it, in window pixels
 //   <kind> <enabled> <value> <left> <top> <width> <height> <label>
 //                                 one per control drawn in the current view this frame; kind is
 //                                 button, check, radio, choice or field; value is 1/0 for a

@@ -40,6 +40,7 @@ struct UiState {
   int view = 0;
   std::string screen;
   long presses = 0, releases = 0, keys = 0, wheels = 0, acted = 0, drawn = 0;
+  int pointer_x = -1, pointer_y = -1;  // the mouse as the program took it, window pixels
   std::string acted_label;
   std::vector<UiControl> controls;
   std::string shown;  // view, screen and controls: what a click is expected to change
@@ -90,6 +91,8 @@ inline UiState parse_ui_report(const std::string& text) {
       l >> s.presses;
     } else if (word == "drawn") {
       l >> s.drawn;
+    } else if (word == "pointer") {
+      l >> s.pointer_x >> s.pointer_y;
     } else if (word == "releases") {
       l >> s.releases;
     } else if (word == "keys") {

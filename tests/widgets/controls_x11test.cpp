@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,15 +66,6 @@ std::string move_to(float x, float y) {
   const int py = window_top + int(wins.y_res_now - (wins.org_y + y));
   return "xdotool mousemove " + std::to_string(px) + " " + std::to_string(py);
 }
-// A mouse click at view point (x, y) of the current view, or two in quick succession.
-std::string click_at(float x, float y, int clicks = 1) {
-  return move_to(x, y) + " && sleep 0.2 && xdotool click --repeat " + std::to_string(clicks) +
-         " --delay 120 1 && sleep 0.3";
-}
-std::string keys(const std::string& names) {
-  return "xdotool key --window " + window + " --delay 80 " + names + " && sleep 0.2";
-}
-
 // Passes of the shell until done() holds (checked after each pass) or the time is up.
 bool run_until(const std::function<bool()>& done, double seconds = 15) {
   WallClock clock(seconds);
@@ -193,10 +185,12 @@ struct Browser {
   BTN_opensave_state s;
   std::string path = "untouched";
   int result = -1;
-  // Begins the browser; then passes run through step().
+  WidgetDriver driver{window};  // the interface report, which says what input the shell took
+  // Begins the browser and runs its passes until the report shows it.
   void begin(int form, int type, const std::string& start) {
     BTN_opensave_begin(&s, form, type, start);
     result = -1;
+    run_until([&] { return driver.ui().state().view == form; }, 30);
   }
   // One pass of the browser and the shell, as BTN_opensave runs them; `shot` saves the frame.
   bool step(const std::string& shot_to = "") {
@@ -221,40 +215,78 @@ struct Browser {
     const float quiet_from = mnw.press_time + PLAT_double_click_seconds() + 0.3f;
     run_until([&] { return xtim.real_time > quiet_from; }, 10);
   }
-  // Clicks the browser's button `label` (Open, Save, Cancel) by the interface report, with the
-  // browser's passes running meanwhile; the passes go on after the browser returned until the
-  // report shows the click's action.
-  bool click(const std::string& label) {
+  // Runs `steps` on a driver thread (clicks by label) with the browser's passes running
+  // meanwhile; the passes go on after the browser returned until the steps have ended.
+  bool drive(std::function<bool(UiDriver&)> steps) {
     let_last_press_expire();
-    WidgetDriver d(window);
-    d.start([&](UiDriver& ui) { return ui.click(label); });
+    driver.start(std::move(steps));
     WallClock clock(120);
-    while (!d.done() && clock.running()) {
+    while (!driver.done() && clock.running()) {
       if (result < 0)
         step();
       else
         RUVIDI_event_proc();
     }
-    const bool ok = d.finish();
-    if (!ok) ADD_FAILURE() << d.error();
-    return ok && result >= 0;
-  }
-  // Sends the input (made when each attempt starts) until done() holds. Each attempt waits for
-  // its script to end before it judges: on a busy machine xdotool itself may start late. Input
-  // that the display lost is sent again, at most three times.
-  bool send_until(const std::function<std::string()>& input, const std::function<bool()>& done) {
-    const std::string marker = make_temp_dir("x11-script") + "/ended";
-    bool ok = false;
-    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
-      let_last_press_expire();
-      std::remove(marker.c_str());
-      widget_script(input() + " ; touch '" + marker + "'");
-      struct stat st;
-      run_until([&] { return done() || stat(marker.c_str(), &st) == 0; }, 60);
-      ok = run_until(done, 5);
-    }
-    run_command("rm -rf '" + marker.substr(0, marker.rfind('/')) + "'");
+    const bool ok = driver.finish();
+    if (!ok) ADD_FAILURE() << driver.error();
     return ok;
+  }
+  // Clicks the browser's button `label` (Open, Save, Cancel) by the interface report.
+  bool click(const std::string& label) {
+    return drive([&](UiDriver& ui) { return ui.click(label); }) && result >= 0;
+  }
+  // Sends the X input made by `input` and runs passes until done() holds and the shell has taken
+  // all of it: `presses` mouse presses with their releases, and `keys` key presses, as the report
+  // counts them. It is sent again only while the report shows it did not all arrive (a display
+  // that lost an event), or arrived and done() never came (a press the control did not take).
+  bool send_until(const std::function<std::string()>& input, int presses, int keys,
+                  const std::function<bool()>& done) {
+    UiDriver& ui = driver.ui();
+    if (!run_until([&] { return ui.state().valid; }, 30)) return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (presses) let_last_press_expire();
+      const UiState before = ui.state();
+      run_command(input());
+      const auto arrived = [&] {
+        const UiState now = ui.state();
+        return now.presses >= before.presses + presses &&
+               now.releases >= before.releases + presses && now.keys >= before.keys + keys;
+      };
+      // The X server queues the input for the shell's next passes: it never arrived when the
+      // counts stand still for long, and missed what it was meant for when done() does not
+      // follow it.
+      if (!run_until(arrived, 15)) continue;
+      if (run_until(done, 5)) return true;
+    }
+    ADD_FAILURE() << "the input did not land; last report: " << ui.state().summary();
+    return false;
+  }
+  // Presses the list's row `item` once, or twice for a double click, and runs passes until
+  // done() holds. A double click's presses come 120 ms apart: within the shell's double-click
+  // time, whose pairing of them is what opens the row.
+  bool press_row(int item, int clicks, const std::function<bool()>& done) {
+    return send_until(
+        [&] {
+          // The list at (10, 180) shows item centre + i at y 180 - 10 i.
+          return "xdotool mousemove --window " + window + " " +
+                 widget_px(80, 180.0f - 10 * float(item - s.centre)) + " click --repeat " +
+                 std::to_string(clicks) + " --delay 120 1";
+        },
+        clicks, 0, done);
+  }
+  // Types the keys `names` (xdotool's names) and runs passes until done() holds; `before`
+  // undoes what a partly arrived attempt typed.
+  bool type_until(const std::string& names, const std::function<bool()>& done,
+                  const std::function<void()>& before = [] {}) {
+    int count = 0;
+    std::istringstream in(names);
+    for (std::string k; in >> k;) ++count;
+    return send_until(
+        [&] {
+          before();
+          return "xdotool key --window " + window + " --delay 80 " + names;
+        },
+        0, count, done);
   }
 };
 
@@ -272,13 +304,11 @@ TEST(ControlsChild, BrowserOnARealFolderTree) {
   Browser b;
   b.begin(998, 3, root + "beta/inner.acf");
   ASSERT_EQ(b.s.folder, root + "beta/");
-  for (int i = 0; i < 5; ++i) b.step();
-  ASSERT_TRUE(b.send_until([&] { return keys("Delete"); }, [&] { return b.s.folder == root; }))
-      << b.s.folder;
+  ASSERT_TRUE(b.type_until("Delete", [&] { return b.s.folder == root; })) << b.s.folder;
   ASSERT_EQ(b.s.names, (std::vector<std::string>{"alpha", "beta", "delta.acf", "gamma.acf",
                                                  "my-plane"}));
   b.step(screens_dir() + "/x11_browser_open.png");
-  ASSERT_TRUE(b.send_until([&] { return keys("Return"); }, [&] { return b.result >= 0; }));
+  ASSERT_TRUE(b.type_until("Return", [&] { return b.result >= 0; }));
   EXPECT_EQ(b.result, 1);
   EXPECT_EQ(b.path, root + "delta.acf");
   EXPECT_EQ(wins.win_now, 0);
@@ -287,16 +317,12 @@ TEST(ControlsChild, BrowserOnARealFolderTree) {
   // written to disk.
   Browser save;
   save.begin(999, 3, root + "delta.acf");
-  for (int i = 0; i < 5; ++i) save.step();
-  ASSERT_TRUE(save.send_until(
-      [&] {
-        save.s.name.clear();
-        return keys("t r a i n e r period a c f");
-      },
-      [&] { return save.s.name == "trainer.acf"; }))
+  ASSERT_TRUE(save.type_until("t r a i n e r period a c f",
+                              [&] { return save.s.name == "trainer.acf"; },
+                              [&] { save.s.name.clear(); }))
       << save.s.name;
   save.step(screens_dir() + "/x11_browser_save.png");
-  ASSERT_TRUE(save.send_until([&] { return keys("Return"); }, [&] { return save.result >= 0; }));
+  ASSERT_TRUE(save.type_until("Return", [&] { return save.result >= 0; }));
   EXPECT_EQ(save.result, 1);
   EXPECT_EQ(save.path, root + "trainer.ACF");
   struct stat st;
@@ -305,26 +331,21 @@ TEST(ControlsChild, BrowserOnARealFolderTree) {
   // Escape leaves without a path.
   Browser esc;
   esc.begin(998, 3, root + "x");
-  for (int i = 0; i < 5; ++i) esc.step();
-  ASSERT_TRUE(esc.send_until([&] { return keys("Escape"); }, [&] { return esc.result >= 0; }));
+  ASSERT_TRUE(esc.type_until("Escape", [&] { return esc.result >= 0; }));
   EXPECT_EQ(esc.result, 0);
   EXPECT_EQ(esc.path, "untouched");
-}
-
-
-// The pop-up's row `item`, as the menu bar laid it out in the last pass: its centre.
-bool popup_row_centre(int item, float* x, float* y) {
-  if (mbar.open_menu != mbar_popup_slot) return false;
-  const auto& items = mbar.menus[mbar_popup_slot].items;
-  if (item < 0 || size_t(item) >= items.size()) return false;
-  *x = (items[size_t(item)].left + items[size_t(item)].right) / 2.0f;
-  *y = (items[size_t(item)].bottom + items[size_t(item)].top) / 2.0f;
-  return true;
 }
 
 // The window as the X server shows it (menus and all), taken from the screen.
 void grab_window(const std::string& path) {
   run_command("import -window " + window + " '" + path + "'");
+}
+
+// The folder pop-up's entry `i`: what its row and, while chosen, the closed pop-up show.
+std::string staircase_entry(const BTN_staircase& stairs, int i) {
+  std::vector<std::string> entries;
+  EXPECT_TRUE(BTN_textlist_entries(stairs.choices, '-', &entries));
+  return i >= 0 && size_t(i) < entries.size() ? entries[size_t(i)] : std::string();
 }
 
 TEST(ControlsChild, BrowserByMouse) {
@@ -336,54 +357,44 @@ TEST(ControlsChild, BrowserByMouse) {
   for (const char* f : {"beta/inner.acf", "beta/outer.acf", "gamma.acf", "delta.acf"})
     std::ofstream(root + f) << "plane";
 
-  // The list at (10, 180) shows item centre + i at y 180 - 10 i; the tree's root lists alpha,
-  // beta, delta.acf, gamma.acf, my-plane with delta.acf (2) in the middle row.
-  const auto row_y = [](const Browser& b, int item) { return 180.0f - 10 * (item - b.s.centre); };
-  // Passes until the last script's input has all arrived.
-  const auto settle = [](Browser& b) { b.run_until([] { return false; }, 1.0); };
-
+  // The tree's root lists alpha, beta, delta.acf, gamma.acf, my-plane with delta.acf (2) in the
+  // middle row.
   Browser b;
   b.begin(998, 3, root + "x");
-  for (int i = 0; i < 5; ++i) b.step();
   ASSERT_EQ(b.s.selection, 2);
 
   // One click selects a row; a double click on another enters that folder.
-  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 0)); },
-                           [&] { return b.s.selection == 0; }))
-      << b.s.selection;
-  settle(b);
+  ASSERT_TRUE(b.press_row(0, 1, [&] { return b.s.selection == 0; })) << b.s.selection;
   EXPECT_EQ(b.s.folder, root);
-  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 1), 2); },
-                           [&] { return b.s.folder == root + "beta/"; }))
-      << b.s.folder;
-  settle(b);
+  ASSERT_TRUE(b.press_row(1, 2, [&] { return b.s.folder == root + "beta/"; })) << b.s.folder;
   EXPECT_EQ(b.s.names, (std::vector<std::string>{"inner.acf", "outer.acf"}));
   EXPECT_EQ(b.s.selection, 1);
 
-  // The folder pop-up climbs back to the tree's root: open it, pick the root's entry.
+  // The folder pop-up climbs back to the tree's root: open it (it shows the folder's name),
+  // pick the root's entry.
   const BTN_staircase stairs = BTN_opensave_staircase(b.s.folder);
   const int root_entry = BTN_opensave_level(stairs, root, -1);
   ASSERT_GT(root_entry, 0);
-  ASSERT_TRUE(b.send_until([&] { return click_at(160, 437); },
-                           [&] { return mbar.open_menu == mbar_popup_slot; }));
-  settle(b);  // a list taller than the room above slides down one row per pass
-  b.step();
-  RUVIDI_event_proc();  // the frame with the open pop-up is on the screen now
-  grab_window(screens_dir() + "/x11_browser_popup.png");
-  float px = 0, py = 0;
-  ASSERT_TRUE(popup_row_centre(root_entry, &px, &py));
-  ASSERT_TRUE(b.send_until([&] { return click_at(px, py); }, [&] { return b.s.folder == root; }))
-      << b.s.folder;
+  const std::string here = staircase_entry(stairs, BTN_opensave_level(stairs, b.s.folder, -1));
+  const std::string root_name = staircase_entry(stairs, root_entry);
+  ASSERT_EQ(here, "beta");
+  ASSERT_NE(root_name, here);
+  const double pair_time = PLAT_double_click_seconds();
+  ASSERT_TRUE(b.drive([&](UiDriver& ui) {
+    if (!ui.click(here)) return false;
+    // The open pop-up's rows are in the report, and on the screen.
+    if (!ui.wait_for([&](const UiState& st) { return st.find(root_name, "button") != nullptr; }))
+      return false;
+    grab_window(screens_dir() + "/x11_browser_popup.png");
+    ui.let_press_expire(pair_time);
+    return ui.click(root_name);
+  }));
+  EXPECT_EQ(b.s.folder, root);
   EXPECT_EQ(mbar.open_menu, -1);
-  settle(b);
 
   // Back into beta/ and pick outer.acf with the Open button.
-  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 1), 2); },
-                           [&] { return b.s.folder == root + "beta/"; }));
-  settle(b);
-  ASSERT_TRUE(b.send_until([&] { return click_at(80, row_y(b, 1)); },
-                           [&] { return b.s.selection == 1; }));
-  settle(b);
+  ASSERT_TRUE(b.press_row(1, 2, [&] { return b.s.folder == root + "beta/"; })) << b.s.folder;
+  ASSERT_TRUE(b.press_row(1, 1, [&] { return b.s.selection == 1; })) << b.s.selection;
   b.step(screens_dir() + "/x11_browser_mouse_open.png");
   ASSERT_TRUE(b.click("Open"));
   EXPECT_EQ(b.result, 1);
@@ -393,18 +404,11 @@ TEST(ControlsChild, BrowserByMouse) {
   // Save: type the name, double-click the folder to save into, click Save.
   Browser save;
   save.begin(999, 3, root + "delta.acf");
-  for (int i = 0; i < 5; ++i) save.step();
-  ASSERT_TRUE(save.send_until(
-      [&] {
-        save.s.name.clear();
-        return keys("t r a i n e r");
-      },
-      [&] { return save.s.name == "trainer"; }))
+  ASSERT_TRUE(save.type_until("t r a i n e r", [&] { return save.s.name == "trainer"; },
+                              [&] { save.s.name.clear(); }))
       << save.s.name;
-  ASSERT_TRUE(save.send_until([&] { return click_at(80, row_y(save, 1), 2); },
-                              [&] { return save.s.folder == root + "beta/"; }))
+  ASSERT_TRUE(save.press_row(1, 2, [&] { return save.s.folder == root + "beta/"; }))
       << save.s.folder;
-  settle(save);
   save.step(screens_dir() + "/x11_browser_mouse_save.png");
   ASSERT_TRUE(save.click("Save"));
   EXPECT_EQ(save.result, 1);
@@ -415,10 +419,7 @@ TEST(ControlsChild, BrowserByMouse) {
   // Cancel leaves the path alone, after a click on a file in the list.
   Browser cancel;
   cancel.begin(998, 3, root + "x");
-  for (int i = 0; i < 5; ++i) cancel.step();
-  ASSERT_TRUE(cancel.send_until([&] { return click_at(80, row_y(cancel, 3)); },
-                                [&] { return cancel.s.selection == 3; }));
-  settle(cancel);
+  ASSERT_TRUE(cancel.press_row(3, 1, [&] { return cancel.s.selection == 3; }));
   ASSERT_TRUE(cancel.click("Cancel"));
   EXPECT_EQ(cancel.result, 0);
   EXPECT_EQ(cancel.path, "untouched");

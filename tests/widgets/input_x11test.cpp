@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -181,14 +182,27 @@ class ModalSignalTest : public WidgetInputTest, public ::testing::WithParamInter
 
 TEST_P(ModalSignalTest, TerminationSignalEndsTheWindowAtOnce) {
   PLAT_catch_stop_signals();
-  // The signal comes from outside, as a session manager sends it, once the window is up.
-  widget_script("sleep 0.8; kill -TERM " + std::to_string(getpid()));
-  const auto t0 = std::chrono::steady_clock::now();
+  // The signal comes from outside, as a session manager sends it, once the report shows the
+  // window up and waiting for an answer.
+  std::atomic<bool> sending{false};
+  std::atomic<long long> sent_at{0};
+  WidgetDriver d(win);
+  d.start([&](UiDriver& ui) {
+    if (!ui.wait_for([](const UiState& st) { return st.view != 0; })) return false;
+    sent_at = std::chrono::steady_clock::now().time_since_epoch().count();
+    sending = true;
+    return run_command("kill -TERM " + std::to_string(getpid())) == 0;
+  });
   EXPECT_TRUE(GetParam().run());
-  const double took =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const auto returned = std::chrono::steady_clock::now();
+  EXPECT_TRUE(sending) << "the window did not wait for an answer";
+  EXPECT_TRUE(d.finish()) << d.error();
   EXPECT_EQ(PLAT_stop_signal(), SIGTERM);
-  EXPECT_GE(took, 0.7) << "the window did not wait for an answer";
+  const double took =
+      std::chrono::duration<double>(
+          returned - std::chrono::steady_clock::time_point(
+                         std::chrono::steady_clock::duration(sent_at.load())))
+          .count();
   // A pass or two after the signal; the rest is room for a loaded machine.
   EXPECT_LT(took, 5.0);
   EXPECT_EQ(wins.win_now, 0);

@@ -117,6 +117,46 @@ TEST_F(UiReportTest, AClickIsReportedAsTheActionOfItsControlAndTheNextFrameAsDra
   EXPECT_EQ(report().acted, before + 1);
 }
 
+// The browser's folder pop-up has no label: a test finds it by the folder it shows, and its
+// click is the action of that name, so that clicking it by that name lands.
+TEST_F(UiReportTest, AChoiceListWithoutALabelGoesByTheEntryItShows) {
+  UIR_open(path);
+  frame();
+  int list = 1;
+  BTN_textlist(300, 30, &list, "tmp-my plane-beta", "", '-');
+  UIR_end_frame();
+  UiState s = report();
+  ASSERT_EQ(s.controls.size(), 1u) << read_text_file(path);
+  EXPECT_EQ(s.controls[0].kind, "choice");
+  EXPECT_EQ(s.controls[0].label, "my plane");
+  const long before = s.acted;
+
+  click_at(310, 33);
+  BTN_textlist(300, 30, &list, "tmp-my plane-beta", "", '-');
+  UIR_end_frame();
+  s = report();
+  EXPECT_EQ(s.acted, before + 1);
+  EXPECT_EQ(s.acted_label, "my plane");
+}
+
+// A drag waits for the pointer to arrive at each step: the report gives it where the view's
+// point the shell took it at lies in the window.
+TEST_F(UiReportTest, ThePointerIsReportedInWindowPixels) {
+  UIR_open(path);
+  frame();
+  mnw.mouse_x = 20;
+  mnw.mouse_y = 30;
+  UIR_end_frame();
+  UiState s = report();
+  EXPECT_EQ(s.pointer_x, 100 + 20);
+  EXPECT_EQ(s.pointer_y, 600 - (50 + 30));
+  // It moves with the mouse, and a frame that differs only there is written.
+  frame();
+  mnw.mouse_x = 21;
+  UIR_end_frame();
+  EXPECT_EQ(report().pointer_x, 121);
+}
+
 TEST_F(UiReportTest, OnlyTheCurrentViewsControlsCountAndAnUnchangedFrameIsNotWrittenAgain) {
   UIR_open(path);
   frame();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "support/e2e_rig.h"
@@ -72,14 +73,18 @@ void drag(Rig& r, int lon0, int lat0, int lon1, int lat1) {
               " mousedown 1");
   ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.presses > before.presses; }))
       << r.ui.error;
-  std::string cmd = "true";
+  // A hand's pace: the map follows the held mouse from frame to frame, so each step waits until
+  // the program took the pointer where it went.
   for (int i = 1; i <= 4; ++i) {
     const float x = tile_x(lon0) + (tile_x(lon1) - tile_x(lon0)) * i / 4;
     const float y = tile_y(lat0) + (tile_y(lat1) - tile_y(lat0)) * i / 4;
-    // A hand's pace: the map follows the held mouse from frame to frame.
-    cmd += " && xdotool mousemove --window " + r.window + " " + at(x, y) + " && sleep 0.1";
+    const int px = int(x), py = r.win_h - int(y);
+    run_command("xdotool mousemove --window " + r.window + " " + at(x, y));
+    ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) {
+      return std::abs(s.pointer_x - px) <= 1 && std::abs(s.pointer_y - py) <= 1;
+    })) << "the pointer did not reach " << px << " " << py << "; " << r.ui.error;
   }
-  run_command(cmd + " && xdotool mouseup 1");
+  run_command("xdotool mouseup 1");
   ASSERT_TRUE(r.ui.wait_for([&](const UiState& s) { return s.releases > before.releases; }))
       << r.ui.error;
 }
