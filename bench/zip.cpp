@@ -44,7 +44,7 @@ struct bench_archive {
       }
     }
     for (int b = 0; b < 3; ++b) {
-      std::string big = archive_fixture::noise(4 << 20, (uint32_t)b + 1);
+      std::string big = archive_fixture::filler_bytes(4 << 20, (uint32_t)b + 1);
       for (size_t i = 0; i < big.size(); i += 3) big[i] = 'a';  // partly compressible
       es.push_back({"large" + std::to_string(b) + ".bin", big, archive_fixture::file_attr(0755)});
     }

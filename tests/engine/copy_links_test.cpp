@@ -11,6 +11,7 @@
 
 #include "engine/download.h"
 #include "engine_fixture.h"
+#include "support/file_checks.h"
 #include "files/file_errors.h"
 #include "files/paths.h"
 #include "files/translate.h"
@@ -23,11 +24,6 @@ namespace {
 std::vector<std::string> g_alerts;
 void record_alert(const std::string& message, const std::string& explanation) {
   g_alerts.push_back(message + "\n" + explanation);
-}
-
-bool exists(const std::string& p) {
-  struct stat st;
-  return lstat(p.c_str(), &st) == 0;
 }
 
 dev_t device_of(const std::string& p) {
@@ -157,12 +153,12 @@ TEST_F(CopyLinksTest, EveryWayInFollowsTheUsersLinksAndTheDiskCaseAndNoOtherLink
         EXPECT_EQ(e, 0);
         EXPECT_EQ(stg.install_error, 0);
         if (kind == "deleted")
-          EXPECT_FALSE(exists(c.lands + leaf));
+          EXPECT_FALSE(path_exists(c.lands + leaf));
         else
           EXPECT_EQ(read_text_file(c.lands + leaf), text);
         // The copy keeps the user's own spelling: no second folder or file in the set's case.
-        EXPECT_FALSE(exists(dest_dir_path + "Resources/default data"));
-        EXPECT_FALSE(exists(dest_dir_path + "output"));
+        EXPECT_FALSE(path_exists(dest_dir_path + "Resources/default data"));
+        EXPECT_FALSE(path_exists(dest_dir_path + "output"));
         continue;
       }
       EXPECT_EQ(e, err_link_refused);
@@ -201,7 +197,7 @@ TEST_F(CopyLinksTest, RefusalIsTranslated) {
                              "Resources/plugins/lib aus der Kopie hinaus"),
             std::string::npos)
       << g_alerts[0];
-  EXPECT_FALSE(exists(elsewhere + "lib/x.txt"));
+  EXPECT_FALSE(path_exists(elsewhere + "lib/x.txt"));
 }
 
 }  // namespace

@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string md5_of(const std::string& path) {
-  std::string s;
-  calc_file_md5(path, s);
-  return s;
-}
-
 class DiscTest : public ::testing::Test {
  protected:
   std::string dir;

@@ -14,6 +14,7 @@
 #include "engine/folders.h"
 #include "engine/sizes.h"
 #include "engine_fixture.h"
+#include "support/file_checks.h"
 #include "files/folder_list.h"
 #include "files/md5.h"
 #include "files/zip.h"
@@ -22,11 +23,6 @@
 #include "support/scripted_transport.h"
 
 namespace {
-
-bool exists(const std::string& p) {
-  struct stat st;
-  return lstat(p.c_str(), &st) == 0;
-}
 
 // The entries at the top of `folder` whose names begin with ".velorn-download-".
 std::vector<std::string> download_folders_in(const std::string& folder) {
@@ -138,7 +134,7 @@ TEST_F(DownloadTest, NoServersFinishesAtOnce) {
   next.reset_all_streams();
   EXPECT_EQ(grab_files(), 1);
   EXPECT_TRUE(net.calls.empty());
-  EXPECT_TRUE(exists(dest_dir_path + "b"));
+  EXPECT_TRUE(path_exists(dest_dir_path + "b"));
 }
 
 TEST_F(DownloadTest, StreamsTakeFilesInOrderAndRunPastTheEnd) {
@@ -238,7 +234,7 @@ TEST_F(DownloadTest, GlobalSceneryIsFetchedUnpackedAndCopied) {
   EXPECT_EQ(local.rfind(dest_dir_path + ".velorn-download-", 0), 0u) << local;
   EXPECT_EQ(local.substr(local.size() - 2), "/1");
   EXPECT_EQ(read_text_file(dest_dir_path + "Global Scenery/P/+40-120.dsf"), "tile bytes");
-  EXPECT_FALSE(exists(local));
+  EXPECT_FALSE(path_exists(local));
   EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
 }
 
@@ -253,7 +249,7 @@ TEST_F(DownloadTest, FailedExtractionEndsTheLoopAndIsNotInstalled) {
   EXPECT_EQ(sim_info[0].back().have_it, 0);
   EXPECT_FLOAT_EQ(next.kb_installed, 0);
   EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
-  EXPECT_FALSE(exists(dest_dir_path + "later"));
+  EXPECT_FALSE(path_exists(dest_dir_path + "later"));
   EXPECT_NE(log().find("The installer cannot extract a file."), std::string::npos);
 }
 
@@ -284,7 +280,7 @@ TEST_F(DownloadTest, DeletionsAndTheCleanUpOrder) {
   std::set<std::string> want = {dest_dir_path + "a/", dest_dir_path + "a/b/", dest_dir_path + "a/c/"};
   EXPECT_EQ(deleted_files, want);
   EXPECT_EQ(grab_files(), 1);
-  EXPECT_FALSE(exists(dest_dir_path + "a"));
+  EXPECT_FALSE(path_exists(dest_dir_path + "a"));
   std::string text = log();
   EXPECT_NE(text.find("now we want to nuke a file: DELETING  file " + dest_dir_path +
                       "a/b/x, with result=0.\n"),
@@ -330,8 +326,8 @@ TEST_F(DownloadTest, ResetRemovesOnlyTheStreamsOwnTemporaryFiles) {
   next.reset_all_streams();
   // The transfer in flight goes with its stream: a later request on it starts afresh.
   EXPECT_EQ(net.dropped, std::vector<int>{3});
-  EXPECT_FALSE(exists(partial));
-  EXPECT_TRUE(exists(dest_dir_path + "f.zip"));
+  EXPECT_FALSE(path_exists(partial));
+  EXPECT_TRUE(path_exists(dest_dir_path + "f.zip"));
   EXPECT_TRUE(next.streams.empty());
   EXPECT_EQ(next.next_file, 0);
   EXPECT_FLOAT_EQ(next.reset_time, 200);
@@ -377,7 +373,7 @@ TEST_F(DownloadTest, ArchiveWithOtherEntriesWritesNothingElse) {
     if (victim_present)
       EXPECT_EQ(read_text_file(victim), "the user's own");
     else
-      EXPECT_FALSE(exists(victim));
+      EXPECT_FALSE(path_exists(victim));
     EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
   }
 }
@@ -422,11 +418,11 @@ TEST_F(DownloadTest, UnpackedFilesReachTheirPlaceFromAnyTemporaryFolder) {
     if (c.folder_in_way) run_command("mkdir -p '" + dst + "/inside'");
 
     const int e = extract_and_delete_file(src, dst);
-    EXPECT_FALSE(exists(src));
+    EXPECT_FALSE(path_exists(src));
     if (c.folder_in_way) {
       EXPECT_NE(e, 0);
       EXPECT_EQ(stg.install_error, 1);
-      EXPECT_TRUE(exists(dst + "/inside"));
+      EXPECT_TRUE(path_exists(dst + "/inside"));
       continue;
     }
     EXPECT_EQ(e, 0);
@@ -481,7 +477,7 @@ TEST_F(DownloadTest, OnlyBytesWithThePublishedSignatureReplaceTheFile) {
 
         bool wrong_copy = true;
         const int e = extract_and_delete_file(src, dst, md5_of_text(dir, right), &wrong_copy);
-        EXPECT_FALSE(exists(src));
+        EXPECT_FALSE(path_exists(src));
         std::string listing;
         run_command("ls -A '" + folder + "'", &listing);
         if (good) {
@@ -503,7 +499,7 @@ TEST_F(DownloadTest, OnlyBytesWithThePublishedSignatureReplaceTheFile) {
             EXPECT_EQ(st.st_mode & 0777, 0640u);
             EXPECT_EQ(listing, "f\n");
           } else {
-            EXPECT_FALSE(exists(dst));
+            EXPECT_FALSE(path_exists(dst));
             EXPECT_EQ(listing, "");
           }
         }
@@ -662,7 +658,7 @@ TEST_F(DownloadTest, FolderIsPrivateHiddenAtTheTopOfTheCopyAndCannotBePublished)
   write_text_file(f + "0.zip", "partial");
   EXPECT_EQ(download_folder_open(), 0);
   EXPECT_EQ(download_folder(), f);
-  EXPECT_TRUE(exists(f + "0.zip"));
+  EXPECT_TRUE(path_exists(f + "0.zip"));
 
   // No listing of the copy shows it.
   run_command("mkdir -p '" + dest_dir_path + "Resources'");
@@ -714,12 +710,12 @@ TEST_F(DownloadTest, FolderGoesAtExitAndAKilledRunsFolderGoesWithTheNextRun) {
   };
   const auto ended = child_folder(false);
   ASSERT_FALSE(ended.second.empty());
-  EXPECT_FALSE(exists(ended.second));
+  EXPECT_FALSE(path_exists(ended.second));
   EXPECT_TRUE(download_folders_in(dest_dir_path).empty());
 
   const auto killed = child_folder(true);
   ASSERT_FALSE(killed.second.empty());
-  EXPECT_TRUE(exists(killed.second + "0.zip"));
+  EXPECT_TRUE(path_exists(killed.second + "0.zip"));
 
   const std::string dead = std::to_string(killed.first);
   const std::string self = std::to_string(getpid());
@@ -737,8 +733,8 @@ TEST_F(DownloadTest, FolderGoesAtExitAndAKilledRunsFolderGoesWithTheNextRun) {
               dir + "elsewhere' '" + dest_dir_path + ".velorn-download-" + dead + "\\linked'");
 
   ASSERT_EQ(download_folder_open(), 0);
-  EXPECT_FALSE(exists(killed.second));
-  EXPECT_TRUE(exists(dir + "elsewhere/keep"));
+  EXPECT_FALSE(path_exists(killed.second));
+  EXPECT_TRUE(path_exists(dir + "elsewhere/keep"));
   std::vector<std::string> want;
   for (const std::string& k : kept)
     if (k[0] == '.') want.push_back(k);
@@ -790,7 +786,7 @@ TEST_F(DownloadTest, LoopUsesTheFolderAndRemovesItAtItsEnd) {
     chmod(dest_dir_path.c_str(), 0755);
     EXPECT_EQ(stg.install_error, 1);
     EXPECT_TRUE(net.calls.empty());
-    EXPECT_FALSE(exists(dest_dir_path + "d"));
+    EXPECT_FALSE(path_exists(dest_dir_path + "d"));
     EXPECT_NE(log().find("Cannot make the download folder in " + dest_dir_path), std::string::npos);
   }
 }

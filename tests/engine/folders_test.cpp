@@ -6,6 +6,7 @@
 
 #include "engine/folders.h"
 #include "engine_fixture.h"
+#include "support/file_checks.h"
 #include "runtime/globals.h"
 #include "support/log_capture.h"
 
@@ -15,11 +16,6 @@ bool is_dir(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-bool exists(const std::string& p) {
-  struct stat st;
-  return lstat(p.c_str(), &st) == 0;
-}
-
 file_version_struct& add(const std::string& path, int transfer, int del = 0) {
   file_version_struct v;
   v.path = path;
@@ -53,8 +49,8 @@ TEST_F(FoldersTest, MakeDirsCreatesParentsFileFoldersAndUserFolders) {
   for (const char* f : {"", "Resources/a/b", "Resources/a/c", "Output/FMS plans", "Output/logbooks",
                         "Output/replays", "Output/situations", "Output/preferences"})
     EXPECT_TRUE(is_dir(dest_dir_path + f)) << f;
-  EXPECT_FALSE(exists(dest_dir_path + "Unwanted"));
-  EXPECT_FALSE(exists(dest_dir_path + "Kept"));
+  EXPECT_FALSE(path_exists(dest_dir_path + "Unwanted"));
+  EXPECT_FALSE(path_exists(dest_dir_path + "Kept"));
   // Running again over existing folders reports nothing and succeeds.
   ASSERT_EQ(make_dirs(), 0);
   EXPECT_EQ(log().find("unable to install"), std::string::npos);
@@ -81,12 +77,12 @@ TEST_F(FoldersTest, FrameworkEntriesThatAreNotLinksAreSetAside) {
   ASSERT_EQ(symlink("Versions/Current/Resources", (f2 + "Resources").c_str()), 0);
   ASSERT_EQ(make_dirs(), 0);
   EXPECT_TRUE(is_dir(f1 + "Versions/_Current"));
-  EXPECT_FALSE(exists(f1 + "Versions/Current"));
+  EXPECT_FALSE(path_exists(f1 + "Versions/Current"));
   EXPECT_TRUE(is_dir(f1 + "_Resources"));
   // A rename onto an existing "_Current" fails quietly; a link stays where it is.
   EXPECT_TRUE(is_dir(f2 + "Versions/Current"));
-  EXPECT_TRUE(exists(f2 + "Resources"));
-  EXPECT_FALSE(exists(f2 + "_Resources"));
+  EXPECT_TRUE(path_exists(f2 + "Resources"));
+  EXPECT_FALSE(path_exists(f2 + "_Resources"));
 }
 
 TEST_F(FoldersTest, DeleteFilesRemovesEmptiedFoldersChildrenFirst) {
@@ -108,10 +104,10 @@ TEST_F(FoldersTest, DeleteFilesRemovesEmptiedFoldersChildrenFirst) {
     p->sig_have = sig('a');
   }
   delete_files();
-  EXPECT_FALSE(exists(dest_dir_path + "Resources/x"));
-  EXPECT_TRUE(exists(dest_dir_path + "Resources/other.txt"));
-  EXPECT_FALSE(exists(dest_dir_path + "a"));
-  EXPECT_TRUE(exists(dest_dir_path + "keep/.hidden"));
+  EXPECT_FALSE(path_exists(dest_dir_path + "Resources/x"));
+  EXPECT_TRUE(path_exists(dest_dir_path + "Resources/other.txt"));
+  EXPECT_FALSE(path_exists(dest_dir_path + "a"));
+  EXPECT_TRUE(path_exists(dest_dir_path + "keep/.hidden"));
   for (file_version_struct* p : v) {
     EXPECT_EQ(p->have_it, 0);  // also the one that failed to delete
     EXPECT_EQ(p->sig_have, "NONE");

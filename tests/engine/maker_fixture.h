@@ -10,13 +10,17 @@
 
 #include "engine/install_set.h"
 #include "engine/maker.h"
+#include "files/md5.h"
 #include "runtime/alert.h"
+#include "support/file_checks.h"
 #include "support/maker_master.h"
 #include "support/test_servers.h"
 
-inline bool path_exists(const std::string& p) {
-  struct stat st;
-  return lstat(p.c_str(), &st) == 0;
+// The MD5 digest of the file at `path` as text; empty when it cannot be read.
+inline std::string md5_of(const std::string& path) {
+  std::string s;
+  calc_file_md5(path, s);
+  return s;
 }
 
 // A stop of the maker, caught by the test instead of ending the program.

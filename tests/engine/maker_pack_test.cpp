@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string md5_of(const std::string& path) {
-  std::string s;
-  calc_file_md5(path, s);
-  return s;
-}
-
 file_version_struct version_rec(const std::string& path, int plat, int ver, float zip, float raw,
                                 const std::string& sig) {
   file_version_struct v;

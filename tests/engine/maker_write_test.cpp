@@ -38,12 +38,6 @@ std::vector<std::string> versions_of(const std::string& text, const std::string&
   return out;
 }
 
-std::string md5_of(const std::string& path) {
-  std::string s;
-  calc_file_md5(path, s);
-  return s;
-}
-
 class MakerSetTest : public MakerTest {
  protected:
   std::string master() const { return src_folder.substr(0, src_folder.size() - 1); }

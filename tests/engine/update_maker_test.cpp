@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string md5_of(const std::string& path) {
+std::string md5_or_none(const std::string& path) {
   std::string s = "NONE";
   calc_file_md5(path, s);
   return s;
@@ -126,14 +126,14 @@ class MakerUpdateTest : public MakerTest {
       if (v.global_scenery && !stg.want_tiles[v.tile_lon][v.tile_lat]) continue;
       const std::string full = dest_dir_path + v.path;
       if (v.sig_want == "GONE") {
-        EXPECT_EQ(md5_of(full), "NONE") << v.path;
+        EXPECT_EQ(md5_or_none(full), "NONE") << v.path;
         continue;
       }
       expected.insert(v.path);
       if (v.path == mine)
-        EXPECT_NE(md5_of(full), v.sig_want) << v.path;
+        EXPECT_NE(md5_or_none(full), v.sig_want) << v.path;
       else
-        EXPECT_EQ(md5_of(full), v.sig_want) << v.path;
+        EXPECT_EQ(md5_or_none(full), v.sig_want) << v.path;
     }
     EXPECT_EQ(files_below(dest_dir_path), expected);
   }
@@ -171,6 +171,6 @@ TEST_F(MakerUpdateTest, FirstInstallThenReleaseTwoOverAUserChange) {
                                              dest_dir_path + "Resources/readme.txt"}));
   EXPECT_EQ(read_text_file(dest_dir_path + "Resources/readme.txt"), "my notes\n");
   expect_copy_matches_set("Resources/readme.txt");
-  EXPECT_EQ(md5_of(dest_dir_path + "Weapons/missile.wpn"), "NONE");
+  EXPECT_EQ(md5_or_none(dest_dir_path + "Weapons/missile.wpn"), "NONE");
   EXPECT_TRUE(S_ISLNK((lstat((dest_dir_path + "Resources/latest notes").c_str(), &st), st.st_mode)));
 }

@@ -100,7 +100,7 @@ inline bool is_link(const std::string& path) {
 }
 
 // Deterministic filler that deflate cannot shrink to nothing.
-inline std::string noise(size_t n, uint32_t seed) {
+inline std::string filler_bytes(size_t n, uint32_t seed) {
   std::string s(n, '\0');
   uint32_t x = seed * 2654435761u + 1;
   for (size_t i = 0; i < n; ++i) {

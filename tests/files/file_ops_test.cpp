@@ -13,11 +13,6 @@
 
 namespace {
 
-mode_t mode_of(const std::string& p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
 bool lexists(const std::string& p) {
   struct stat st;
   return lstat(p.c_str(), &st) == 0;

@@ -20,3 +20,9 @@ inline void write_bytes(const std::string& path, const std::string& bytes) {
 
 inline void make_dir(const std::string& path) { ::mkdir(path.c_str(), 0755); }
 
+// The permission bits of `p`, links followed; 0 when it cannot be read.
+inline mode_t mode_of(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+

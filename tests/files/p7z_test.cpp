@@ -49,7 +49,7 @@ class P7zTest : public ExtractTest {
 
 TEST_F(P7zTest, FilesOfSolidAndPlainArchivesComeOutWhole) {
   ASSERT_EQ(mkdir((src + "/sub").c_str(), 0755), 0);
-  std::string big = noise(700000, 1), text;
+  std::string big = filler_bytes(700000, 1), text;
   for (int i = 0; text.size() < 300000; ++i) text += "row " + std::to_string(i) + "\n";
   spit(src + "/sub/big.bin", big);
   spit(src + "/sub/text.txt", text);
@@ -165,7 +165,7 @@ TEST_F(P7zTest, UnreadableArchives) {
 }
 
 TEST_F(P7zTest, TruncatedAndDamagedArchivesKeepTheOldFile) {
-  spit(src + "/f.bin", noise(300000, 5));
+  spit(src + "/f.bin", filler_bytes(300000, 5));
   pack("f.bin", "-ms=off");
   std::string whole = slurp(arc);
   spit(dest + "f.bin", "installed");
@@ -197,7 +197,7 @@ void set_start_block(std::string& a, uint64_t offset, uint64_t size, uint32_t he
 }
 
 TEST_F(P7zTest, DamagedStartBlockFailsAtOnceAndKeepsTheOldFile) {
-  spit(src + "/f.bin", noise(5000, 7));
+  spit(src + "/f.bin", filler_bytes(5000, 7));
   pack("f.bin");
   const std::string whole = slurp(arc);
   const uint64_t after = whole.size() - 32;
@@ -261,7 +261,7 @@ TEST_F(P7zTest, EmptyArchivesAndLargeHeadersStillOpen) {
   const std::string pad(90, 'n');
   for (int i = 0; i < 1500; ++i) {
     std::string name = "many/" + pad + std::to_string(i);
-    spit(src + "/" + name, i % 3 == 0 ? std::string() : noise(i % 7 == 1 ? 20000 : 40, i));
+    spit(src + "/" + name, i % 3 == 0 ? std::string() : filler_bytes(i % 7 == 1 ? 20000 : 40, i));
     want.insert(name);
   }
   for (const char* opt : {"-mhc=off -ms=on", "-ms=off"}) {
@@ -278,7 +278,7 @@ TEST_F(P7zTest, EmptyArchivesAndLargeHeadersStillOpen) {
 }
 
 TEST_F(P7zTest, ShortWriteIs20004) {
-  spit(src + "/f.bin", noise(400000, 2));
+  spit(src + "/f.bin", filler_bytes(400000, 2));
   pack("f.bin");
   spit(dest + "f.bin", "installed");
   // 20004 does not fit an exit status: the child says whether it got it.
@@ -300,7 +300,7 @@ TEST_F(P7zTest, RenameFirstAndNameIo) {
 }
 
 TEST_F(P7zTest, ToMemoryHoldsExactlyOneFile) {
-  std::string bytes = noise(123457, 4);
+  std::string bytes = filler_bytes(123457, 4);
   spit(src + "/one.bin", bytes);
   spit(src + "/two.bin", "second");
   spit(src + "/zero.bin", "");

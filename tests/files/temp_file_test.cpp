@@ -28,11 +28,6 @@ std::set<std::string> names_in(const std::string& folder) {
   return out;
 }
 
-mode_t mode_of(const std::string& p) {
-  struct stat st;
-  return stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
 bool put(int fd, const std::string& bytes) {
   return ::write(fd, bytes.data(), bytes.size()) == (ssize_t)bytes.size();
 }

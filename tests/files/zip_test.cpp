@@ -60,7 +60,7 @@ TEST_F(ZipTest, PackAndExtractKeepBytesModeAndTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string path = src + "/" + c.name;
-    std::string bytes = noise(c.size, (uint32_t)c.size);
+    std::string bytes = filler_bytes(c.size, (uint32_t)c.size);
     spit(path, bytes);
     ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     struct utimbuf ut = {when, when};
@@ -418,7 +418,7 @@ TEST_F(ZipTest, UnreadableArchives) {
   spit(zip, "this is not a zip archive at all, just text");
   EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), 20001);
   // A cut-off archive loses its central directory.
-  ASSERT_TRUE(write_zip(zip, {{"f.bin", noise(5000, 3), file_attr(0644)}}));
+  ASSERT_TRUE(write_zip(zip, {{"f.bin", filler_bytes(5000, 3), file_attr(0644)}}));
   std::string bytes = slurp(zip);
   spit(zip, bytes.substr(0, bytes.size() - 30));
   EXPECT_EQ(zip_to_file(zip, dest, nullptr, 0), 20001);
@@ -434,7 +434,7 @@ TEST_F(ZipTest, FailedWriteKeepsTheOldFileAndStops) {
   // A write limit stands in for a full disk: the kernel refuses bytes past it.
   spit(dest + "big.bin", "installed version");
   ASSERT_TRUE(write_zip(zip, {{"first.txt", "first", file_attr(0644)},
-                              {"big.bin", noise(600000, 9), file_attr(0644)},
+                              {"big.bin", filler_bytes(600000, 9), file_attr(0644)},
                               {"after.txt", "after", file_attr(0644)}}));
   EXPECT_EQ(exit_status_under_file_size_limit(
                 100000, [&] { return zip_to_file(zip, dest, nullptr, 0) == EFBIG ? 0 : 1; }),
@@ -451,7 +451,7 @@ TEST_F(ZipTest, SeveralExtractionsAtOnce) {
   for (int t = 0; t < kThreads; ++t) {
     std::vector<zentry> es;
     for (int f = 0; f < 40; ++f)
-      es.push_back({"t" + std::to_string(t) + "_" + std::to_string(f), noise(3000 + f, t * 100 + f),
+      es.push_back({"t" + std::to_string(t) + "_" + std::to_string(f), filler_bytes(3000 + f, t * 100 + f),
                     file_attr(0644)});
     es.push_back({"shared.txt", "from " + std::to_string(t), file_attr(0644)});
     zips.push_back(root + "/z" + std::to_string(t) + ".zip");
@@ -466,7 +466,7 @@ TEST_F(ZipTest, SeveralExtractionsAtOnce) {
     EXPECT_EQ(results[t], 0);
     for (int f = 0; f < 40; ++f)
       EXPECT_EQ(slurp(dest + "t" + std::to_string(t) + "_" + std::to_string(f)),
-                noise(3000 + f, t * 100 + f));
+                filler_bytes(3000 + f, t * 100 + f));
   }
   EXPECT_EQ(slurp(dest + "shared.txt").rfind("from ", 0), 0u);
   EXPECT_EQ(tree(dest).size(), (size_t)(kThreads * 40 + 1));

@@ -11,7 +11,7 @@ namespace {
 
 typedef std::vector<Point3> Pts;
 
-void expect_points(const Pts& got, const Pts& want, double tol = 1e-9) {
+void expect_points3(const Pts& got, const Pts& want, double tol = 1e-9) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE("point " + std::to_string(i));
@@ -55,7 +55,7 @@ TEST(BezierCurve, StraightCurvesGiveTheirTwoEndPoints) {
     SCOPED_TRACE(c.name);
     Pts out = {{9, 9, 9}};
     BezierCurve(a, b, c.has_start, c.has_end, c.start_handle, c.end_handle, c.segments, 0, 0, out);
-    expect_points(out, {a, b}, 0);
+    expect_points3(out, {a, b}, 0);
   }
 }
 
@@ -77,7 +77,7 @@ TEST(BezierCurve, SamplesAtEvenParameterSteps) {
     Pts want = {start};
     for (double t : {0.25, 0.5, 0.75}) want.push_back(bezier_at(start, c.a, c.b, end, t));
     want.push_back(end);
-    expect_points(out, want, 1e-6);  // single-precision weights
+    expect_points3(out, want, 1e-6);  // single-precision weights
     EXPECT_EQ(out.front(), start);
     EXPECT_EQ(out.back(), end);
   }
@@ -104,7 +104,7 @@ TEST(BezierCurve, SkipRadiiDropInnerPointsNearTheEnds) {
     SCOPED_TRACE(c.name);
     Pts out;
     BezierCurve(start, end, true, true, {1, 2, 0}, {3, 2, 0}, 4, c.start_skip, c.end_skip, out);
-    expect_points(out, c.want, 1e-6);
+    expect_points3(out, c.want, 1e-6);
   }
 }
 
@@ -135,7 +135,7 @@ TEST(ChainToQuadStrip, Table) {
     SCOPED_TRACE(c.name);
     Pts out = {{9, 9, 9}};
     ChainToQuadStrip(c.chain, std::vector<Vector3>(c.chain.size(), up), c.widths, out);
-    expect_points(out, c.want);
+    expect_points3(out, c.want);
   }
 }
 
@@ -170,7 +170,7 @@ TEST(ChainToQuadStrip, ChainsItCannotWidenLeaveTheOutputAlone) {
     SCOPED_TRACE(c.name);
     Pts out = sentinel;
     ChainToQuadStrip(c.chain, std::vector<Vector3>(c.ups, {0, 0, 1}), std::vector<double>(c.widths, 1), out);
-    expect_points(out, sentinel, 0);
+    expect_points3(out, sentinel, 0);
   }
 }
 
@@ -197,9 +197,9 @@ TEST(LongerSideOfQuad, Table) {
 TEST(ReverseQuadStrip, ReversesPairsAndRestoresWhenAppliedTwice) {
   Pts strip = kRect3;
   ReverseQuadStrip(strip);
-  expect_points(strip, {{10, 1, 0}, {10, 0, 0}, {5, 1, 0}, {5, 0, 0}, {0, 1, 0}, {0, 0, 0}}, 0);
+  expect_points3(strip, {{10, 1, 0}, {10, 0, 0}, {5, 1, 0}, {5, 0, 0}, {0, 1, 0}, {0, 0, 0}}, 0);
   ReverseQuadStrip(strip);
-  expect_points(strip, kRect3, 0);
+  expect_points3(strip, kRect3, 0);
 }
 
 TEST(RemoveFromQuadStrip, FrontTable) {
@@ -233,8 +233,8 @@ TEST(RemoveFromQuadStrip, FrontTable) {
     Pts strip = c.strip;
     Pts removed = {{9, 9, 9}};
     RemoveFromQuadStripFront(strip, c.length, removed, c.square);
-    expect_points(strip, c.want_strip, 1e-12);
-    expect_points(removed, c.want_removed, 1e-12);
+    expect_points3(strip, c.want_strip, 1e-12);
+    expect_points3(removed, c.want_removed, 1e-12);
   }
 }
 
@@ -257,8 +257,8 @@ TEST(RemoveFromQuadStrip, BackTable) {
     Pts strip = c.strip;
     Pts removed;
     RemoveFromQuadStripBack(strip, c.length, removed, false);
-    expect_points(strip, c.want_strip, 1e-12);
-    expect_points(removed, c.want_removed, 1e-12);
+    expect_points3(strip, c.want_strip, 1e-12);
+    expect_points3(removed, c.want_removed, 1e-12);
   }
 }
 
@@ -271,8 +271,8 @@ TEST(RemoveFromQuadStrip, PiecesOfAWidenedChainAddUp) {
   RemoveFromQuadStripFront(strip, 3, front, true);
   RemoveFromQuadStripBack(strip, 3, back, true);
   ASSERT_EQ(strip.size(), 6u);
-  expect_points(Pts{strip[0], strip[1]}, {{3, -1, 0}, {3, 1, 0}}, 1e-12);
-  expect_points(Pts{strip[4], strip[5]}, {{11, 7, 0}, {9, 7, 0}}, 1e-12);
-  expect_points(front, {{0, -1, 0}, {0, 1, 0}, {3, -1, 0}, {3, 1, 0}}, 1e-12);
-  expect_points(back, {{9, 10, 0}, {11, 10, 0}, {9, 7, 0}, {11, 7, 0}}, 1e-12);
+  expect_points3(Pts{strip[0], strip[1]}, {{3, -1, 0}, {3, 1, 0}}, 1e-12);
+  expect_points3(Pts{strip[4], strip[5]}, {{11, 7, 0}, {9, 7, 0}}, 1e-12);
+  expect_points3(front, {{0, -1, 0}, {0, 1, 0}, {3, -1, 0}, {3, 1, 0}}, 1e-12);
+  expect_points3(back, {{9, 10, 0}, {11, 10, 0}, {9, 7, 0}, {11, 7, 0}}, 1e-12);
 }

@@ -17,7 +17,6 @@
 using namespace glwin;
 
 namespace {
-const rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
 
 // A red rectangle (100..300 x 100..300) as one triangle strip, indexed.
 xdl* red_strip(xdl_group* g) {

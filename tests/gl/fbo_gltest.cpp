@@ -18,7 +18,6 @@
 using namespace glwin;
 
 namespace {
-const rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255};
 enum { slot_red = 100, slot_blue = 101 };
 
 // Texture references of the tests, far from the program's own.

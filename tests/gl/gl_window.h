@@ -51,6 +51,9 @@ inline void view_2d() { OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1); 
 struct rgba {
   int r, g, b, a;
 };
+// The colours the drawing tests paint and look for.
+const rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
+const rgba kBlue{0, 0, 255, 255};
 
 // An RGBA picture, rows from the bottom.
 struct picture {

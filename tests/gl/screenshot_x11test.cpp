@@ -22,7 +22,6 @@
 #include "support/private_screen.h"
 
 namespace {
-bool is_child() { return on_private_screen(); }
 
 
 // Decodes a PNG as RGB rows from the bottom; false when it cannot.
@@ -34,7 +33,7 @@ bool load_rgb(const std::string& path, unsigned char*& px, TEX_image_desc& desc)
 }  // namespace
 
 TEST(ScreenshotChild, PngMatchesWhatTheServerShows) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   glwin::ensure_window();
   const std::string dir = make_temp_dir("shot-x11");
   char old[4096];
@@ -92,7 +91,7 @@ TEST(ScreenshotChild, PngMatchesWhatTheServerShows) {
 }
 
 TEST(Screenshot, PngMatchesWhatTheServerShowsOnAPrivateScreen) {
-  if (is_child()) GTEST_SKIP() << "the parent's case";
+  if (on_private_screen()) GTEST_SKIP() << "the parent's case";
   std::string out;
   const int rc = run_on_private_screen("1024x768x24", "ScreenshotChild.PngMatchesWhatTheServerShows",
                                          &out);

@@ -40,7 +40,7 @@ class ShaderFolder {
   std::string dir_;
 };
 
-size_t count_of(const std::string& text, const std::string& part) {
+size_t occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
@@ -101,7 +101,7 @@ TEST(ShaderIncludes, AnIncludeLoopStopsAfterTenLevelsWithOneLogLine) {
   const std::string line =
       "Aborted #include directive because self.glsl is part of an include-infinite loop, or at "
       "least too many includes.\n";
-  EXPECT_EQ(count_of(log.text(), line), 1u) << log.text();
+  EXPECT_EQ(occurrences(log.text(), line), 1u) << log.text();
 
   // A depth of 0 expands nothing at all.
   f.put("main.glsl", "#include \"self.glsl\" and more");

@@ -69,11 +69,10 @@ std::vector<unsigned char> read_back() {
 std::string build_file(const char* name) { return std::string(VELORN_BINARY_DIR) + "/" + name; }
 
 
-bool is_child() { return on_private_screen(); }
 }  // namespace
 
 TEST(RealWindowChild, OpensFramedLogsAndDraws) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   std::string log;
   open_window(&log);
   int sx = 0, sy = 0, sw = 0, sh = 0;
@@ -136,7 +135,7 @@ TEST(RealWindowChild, OpensFramedLogsAndDraws) {
 }
 
 TEST(RealWindowChild, ModeSwitchOnTheFullSizeScreen) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   if (!cons.win[0]) {
     std::string log;
     open_window(&log);
@@ -174,7 +173,7 @@ TEST(RealWindowChild, ModeSwitchOnTheFullSizeScreen) {
 // Runs only as the child of SmallScreenRefusesTheSwitch, on an 800 x 600 screen: the start-up's
 // display check, the full-screen switch and the window.
 TEST(SmallScreenChild, RefusedSwitch) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   int w = 0, h = 0, bpp = 0, hz = 0;
   RUVIDI_get_res_now(w, h, bpp, hz);
   ASSERT_EQ(w, 800);

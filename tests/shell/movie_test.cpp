@@ -53,7 +53,7 @@ class FakeEncoder : public movie_encoder {
 };
 
 std::vector<std::pair<std::string, std::string>> alerts;
-void record_alert(const std::string& m, const std::string& e) { alerts.emplace_back(m, e); }
+void record_movie_alert(const std::string& m, const std::string& e) { alerts.emplace_back(m, e); }
 
 class Movie : public ::testing::Test {
  protected:
@@ -77,7 +77,7 @@ class Movie : public ::testing::Test {
     wins.x_res_now = 1024, wins.y_res_now = 768;
     wins.win_dx = 1024, wins.win_dy = 768;
     old_hook_ = PLAT_alert_hook;
-    PLAT_alert_hook = record_alert;
+    PLAT_alert_hook = record_movie_alert;
     alerts.clear();
   }
   void TearDown() override {

@@ -109,7 +109,7 @@ Saved save(const TempDir& dir, const TEX_image_desc& d, const bytes& px) {
   return {read_file(path)};
 }
 
-TEX_image_desc D(uint32_t f, int w, int h, int pad = 0) {
+TEX_image_desc dds_desc(uint32_t f, int w, int h, int pad = 0) {
   TEX_image_desc d;
   d.format = f;
   d.width = w;
@@ -120,7 +120,7 @@ TEX_image_desc D(uint32_t f, int w, int h, int pad = 0) {
 
 TEST(DdsWrite, HeaderAndLevelSizes) {
   TempDir dir("dds");
-  Saved a = save(dir, D(GL_RGBA, 4, 4), bytes(4 * 4 * 4, 200));
+  Saved a = save(dir, dds_desc(GL_RGBA, 4, 4), bytes(4 * 4 * 4, 200));
   EXPECT_EQ(a.fourcc(), "DXT5");
   EXPECT_EQ(a.mips(), 3u);
   EXPECT_EQ(a.file.size(), 128u + 48);
@@ -129,7 +129,7 @@ TEST(DdsWrite, HeaderAndLevelSizes) {
   EXPECT_EQ(get32(a.file, 20), 16u);  // linear size of the top level
   EXPECT_EQ(get32(a.file, 108), 0x401008u);
 
-  Saved b = save(dir, D(GL_RGB, 8, 2), bytes(8 * 2 * 3, 50));
+  Saved b = save(dir, dds_desc(GL_RGB, 8, 2), bytes(8 * 2 * 3, 50));
   EXPECT_EQ(b.fourcc(), "DXT1");
   EXPECT_EQ(b.mips(), 4u);  // 8x2, 4x1, 2x1, 1x1
   EXPECT_EQ(b.file.size(), 128u + 16 + 8 + 8 + 8);
@@ -154,7 +154,7 @@ TEST(DdsWrite, RowsGoTopFirstAndNarrowImagesAverageRowPairs) {
     px.push_back(255);
     for (int k = 0; k < 4; ++k) px.push_back(0xEE);
   }
-  Saved s = save(dir, D(GL_RGBA, 1, 4, 4), px);
+  Saved s = save(dir, dds_desc(GL_RGBA, 1, 4, 4), px);
   ASSERT_EQ(s.mips(), 3u);  // 1x4, 1x2, 1x1
   auto decode = [&](size_t offset, int w, int h) {
     bytes rgba((size_t)w * h * 4);
@@ -181,7 +181,7 @@ void limit_file_size(rlim_t bytes) {
 TEST(DdsWrite, FailuresLeaveNoFile) {
   TempDir dir("dds");
   bytes px(64 * 64 * 4, 1);
-  EXPECT_FALSE(TEX_save_dds(dir / "missing/x.dds", px.data(), D(GL_RGBA, 64, 64)));
+  EXPECT_FALSE(TEX_save_dds(dir / "missing/x.dds", px.data(), dds_desc(GL_RGBA, 64, 64)));
   // The block compressor runs OpenMP threads, which a plain fork does not carry over: the
   // full-disk case runs in a freshly started copy of this test instead.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -189,7 +189,7 @@ TEST(DdsWrite, FailuresLeaveNoFile) {
   EXPECT_EXIT(
       {
         limit_file_size(1000);
-        _exit(TEX_save_dds(target, px.data(), D(GL_RGBA, 64, 64)) ? 1 : 0);
+        _exit(TEX_save_dds(target, px.data(), dds_desc(GL_RGBA, 64, 64)) ? 1 : 0);
       },
       testing::ExitedWithCode(0), "");
   EXPECT_TRUE(read_file(target).empty());
@@ -201,7 +201,7 @@ TEST(DdsWrite, FailuresLeaveNoFile) {
 TEST(DdsWriteDeath, OnlyRgbAndRgbaCanBeSaved) {
   TempDir dir("dds");
   bytes px(16);
-  TEX_EXPECT_ALERT_DEATH(TEX_save_dds(dir / "x.dds", px.data(), D(GL_ALPHA, 4, 4)),
+  TEX_EXPECT_ALERT_DEATH(TEX_save_dds(dir / "x.dds", px.data(), dds_desc(GL_ALPHA, 4, 4)),
                          "rel_assert Error!");
 }
 

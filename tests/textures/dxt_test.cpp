@@ -15,7 +15,7 @@ namespace {
 
 using bytes = std::vector<unsigned char>;
 
-TEX_image_desc D(uint32_t f, int w, int h, int mips = 0) {
+TEX_image_desc dxt_desc(uint32_t f, int w, int h, int mips = 0) {
   TEX_image_desc d;
   d.format = f;
   d.width = w;
@@ -37,10 +37,10 @@ TEST(DxtFlip, Dxt1SwapsBlockRowsAndReversesIndexRows) {
   bytes img = a;
   img.insert(img.end(), b.begin(), b.end());  // 4 x 8: block row 0 = a, row 1 = b
   const bytes orig = img;
-  EXPECT_EQ(TEX_flip_y(D(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 8), img.data(), nullptr), 0u);
+  EXPECT_EQ(TEX_flip_y(dxt_desc(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 8), img.data(), nullptr), 0u);
   EXPECT_EQ(bytes(img.begin(), img.begin() + 8), block1(0x07E0, 0x001F, 0x04, 0x03, 0x02, 0x01));
   EXPECT_EQ(bytes(img.begin() + 8, img.end()), block1(0xF800, 0x001F, 0xFF, 0xAA, 0x55, 0x00));
-  TEX_flip_y(D(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 8), img.data(), nullptr);
+  TEX_flip_y(dxt_desc(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 8), img.data(), nullptr);
   EXPECT_EQ(img, orig);
 }
 
@@ -54,7 +54,7 @@ TEST(DxtFlip, LevelsWithOneBlockRowOrLessStayUntouched) {
   const bytes orig = img;
   unsigned char table[256];
   for (int i = 0; i < 256; ++i) table[i] = 128;
-  TEX_flip_y(D(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 1), img.data(), table);
+  TEX_flip_y(dxt_desc(GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 1), img.data(), table);
   EXPECT_EQ(img, orig);
 }
 
@@ -73,7 +73,7 @@ TEST(DxtFlip, TransparencyFoundOnlyInThreeColourBlocks) {
     bytes img = block1(c.c0, c.c1, c.row, 0, 0, 0);
     bytes second = block1(0x2000, 0x1000, 0, 0, 0, 0);
     img.insert(img.end(), second.begin(), second.end());
-    EXPECT_EQ(TEX_flip_y(D(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 4, 8), img.data(), nullptr),
+    EXPECT_EQ(TEX_flip_y(dxt_desc(GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 4, 8), img.data(), nullptr),
               c.expected)
         << std::hex << c.c0 << " " << c.c1;
   }
@@ -151,18 +151,18 @@ TEST(DxtFlip, PlainImagesFlipRowsAndMapOnlyColour) {
   for (int i = 0; i < 256; ++i) table[i] = (unsigned char)(i / 2);
   // 1 x 2 RGBA with 0 pad.
   bytes px = {10, 20, 30, 40, 50, 60, 70, 80};
-  TEX_flip_y(D(GL_RGBA, 1, 2), px.data(), nullptr);
+  TEX_flip_y(dxt_desc(GL_RGBA, 1, 2), px.data(), nullptr);
   EXPECT_EQ(px, (bytes{50, 60, 70, 80, 10, 20, 30, 40}));
-  TEX_flip_y(D(GL_BGRA, 1, 2), px.data(), table);
+  TEX_flip_y(dxt_desc(GL_BGRA, 1, 2), px.data(), table);
   EXPECT_EQ(px, (bytes{5, 10, 15, 40, 25, 30, 35, 80}));  // alpha left alone
   bytes a = {1, 2};
-  TEX_flip_y(D(GL_ALPHA, 1, 2), a.data(), table);
+  TEX_flip_y(dxt_desc(GL_ALPHA, 1, 2), a.data(), table);
   EXPECT_EQ(a, (bytes{2, 1}));  // alpha images are never mapped
 }
 
 TEST(DxtFlipDeath, UnknownFormatIsACallersError) {
   bytes px(16);
-  TEX_EXPECT_ALERT_DEATH(TEX_flip_y(D(GL_RED, 2, 2), px.data(), nullptr), "Illegal format!");
+  TEX_EXPECT_ALERT_DEATH(TEX_flip_y(dxt_desc(GL_RED, 2, 2), px.data(), nullptr), "Illegal format!");
 }
 
 TEST(DxtCodec, EncodeDecodeRoundTripsFlatColour) {
@@ -176,7 +176,7 @@ TEST(DxtCodec, EncodeDecodeRoundTripsFlatColour) {
   for (uint32_t fmt : {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT,
                        GL_COMPRESSED_RGBA_S3TC_DXT5_EXT}) {
     for (int q : {s3tc_fast, s3tc_normal, s3tc_best}) {
-      TEX_image_desc in = D(GL_RGBA, 8, 8), out = D(fmt, 8, 8);
+      TEX_image_desc in = dxt_desc(GL_RGBA, 8, 8), out = dxt_desc(fmt, 8, 8);
       bytes blocks((size_t)TEX_bytes_needed_for_image(out));
       TEX_encode_s3tc(in, out, rgba.data(), blocks.data(), q);
       if (fmt == GL_COMPRESSED_RGBA_S3TC_DXT1_EXT) {

@@ -33,7 +33,6 @@
 
 namespace {
 
-bool is_child() { return on_private_screen(); }
 
 
 std::string screens_dir() {
@@ -117,7 +116,7 @@ void let_last_press_expire() {
 }
 
 TEST(ControlsChild, DragScrollAndTypeAhead) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   start_window();
   APP_update_hook = controls_update;
   // Key presses the shell took, from the interface report.
@@ -291,7 +290,7 @@ struct Browser {
 };
 
 TEST(ControlsChild, BrowserOnARealFolderTree) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   start_window();
   TempDir dir{"browser-x11"};
   const std::string root = dir.path + "/";
@@ -349,7 +348,7 @@ std::string staircase_entry(const BTN_staircase& stairs, int i) {
 }
 
 TEST(ControlsChild, BrowserByMouse) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   start_window();
   TempDir dir{"browser-mouse"};
   const std::string root = dir.path + "/";
@@ -450,7 +449,7 @@ void key_editor_update() {
 }
 
 TEST(ControlsChild, KeyEditorCommandPicker) {
-  if (!is_child()) GTEST_SKIP() << "runs as a child only";
+  if (!on_private_screen()) GTEST_SKIP() << "runs as a child only";
   start_window();
   ::keys.keys_io(0);
   const int left = cmnd.get_cmnd_by_name("sim/general/left");
@@ -541,7 +540,7 @@ TEST(ControlsChild, KeyEditorCommandPicker) {
 class Controls : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Controls, OnAPrivateScreen) {
-  if (is_child()) GTEST_SKIP() << "the parent only";
+  if (on_private_screen()) GTEST_SKIP() << "the parent only";
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (Xvfb)";
   std::string out;
   const int rc = run_on_private_screen("1280x1024x24", std::string("ControlsChild.") + GetParam(),

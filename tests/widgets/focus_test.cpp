@@ -12,8 +12,6 @@ struct queues {
   }
 };
 
-enum { down = 8, up = 16, shift = 1, command = 4 };
-
 class FocusTest : public WidgetTest {
  protected:
   queues q;

@@ -4,8 +4,6 @@
 
 namespace {
 
-enum { down = 8, up = 16, shift = 1, command = 4 };
-
 class EntryTest : public WidgetTest {
  protected:
   std::string a = "alpha", b = "beta";

@@ -15,6 +15,9 @@
 #include "widgets/host.h"
 #include "widgets/widgets.h"
 
+// The flags of a key handed to BTN_dispatch_to_focus: pressed or released, and the modifiers.
+enum { down = 8, up = 16, shift = 1, command = 4 };
+
 class WidgetTest : public ::testing::Test {
  protected:
   WID_recorder rec;

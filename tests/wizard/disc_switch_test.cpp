@@ -20,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "wizard/demo.h"
 #include "wizard/disc_flow.h"
+#include "wizard/disc_files.h"
 #include "wizard/disc_switch.h"
 #include "wizard/eula.h"
 #include "wizard/repair.h"
@@ -27,17 +28,6 @@
 #include "wizard/test_hooks.h"
 
 namespace {
-
-file_history_struct one_file(const std::string& path, int disk, int transfer) {
-  file_version_struct v;
-  v.path = path;
-  v.disk = disk;
-  v.transfer = transfer;
-  v.sig_want = "0123456789abcdef0123456789abcdef";
-  return {v};
-}
-
-bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
 
 // ---------------------------------------------------------------- discs
 // Two disc folders named VELORN10 as the finder's volumes, a set whose files lie on discs 0
