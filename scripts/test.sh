@@ -92,6 +92,19 @@ set -m  # the compile gets a process group of its own, so the way out can stop a
 SAN_COMPILE_PID=$!
 set +m
 
+# ctest starts the tests that took longest first once it knows their times, which a fresh tree
+# does not: it would start them in file order, and a test that waits two minutes on its clocks,
+# started last, would hold the run up on its own. tests/ctest_costs/ keeps the times of a 2-core
+# run for each tree; a tree that has run before keeps its own.
+seed_costs() {  # seed_costs BUILD_DIR plain|asan|tsan
+  local f="$1/Testing/Temporary/CTestCostData.txt"
+  if [ ! -s "$f" ] && [ -f "tests/ctest_costs/$2.txt" ]; then
+    mkdir -p "$(dirname "$f")"
+    cp "tests/ctest_costs/$2.txt" "$f"
+  fi
+}
+seed_costs "$BUILD" plain
+
 status=0
 # The software renderer draws each frame on one thread: its helper threads would only spin
 # beside the other tests. The tests that drive a window with real input count as two
@@ -122,6 +135,7 @@ grep '^test.sh: time' "$tmp/sanitizer-compile.log" || true
 step_done sanitizer-build-wait
 
 if [ "$run_tsan" = 1 ]; then
+  seed_costs "$TSAN_BUILD" tsan
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$TSAN_BUILD" --output-on-failure -j"$JOBS" -L '^tsan$' || status=$?
   step_done tsan-tests
@@ -131,6 +145,7 @@ fi
 # names them (our own code is never listed there). These tests mostly wait (servers, clocks,
 # threads): at twice the cores the CPUs are busy, at the cores' count they idle most of the time.
 if [ "${VELORN_SKIP_ASAN:-0}" != "1" ]; then
+  seed_costs "$SAN_BUILD" asan
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0:allocator_may_return_null=1" \
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
