@@ -87,20 +87,23 @@ bool back_col_as_clear() {
 }
 }  // namespace
 
-void OGL_plot_back_col() {
+bool OGL_clear_whole(int col) {
+  if (!back_col_as_clear()) return false;
   float rgba[4];
-  colr.slot_color(43, 1.0f, rgba);
-  if (back_col_as_clear()) {
-    // The state and colour the fill would leave behind, then the clear.
-    OGL_setstate(1, 0, 1, 0, 1, 1);
-    colr.gl_slot_color(43, 1.0f);
-    GLfloat old[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
-    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(old[0], old[1], old[2], old[3]);
-    return;
-  }
+  colr.slot_color(col, 1.0f, rgba);
+  // The state and colour the fill would leave behind, then the clear.
+  OGL_setstate(1, 0, 1, 0, 1, 1);
+  colr.gl_slot_color(col, 1.0f);
+  GLfloat old[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, old);
+  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(old[0], old[1], old[2], old[3]);
+  return true;
+}
+
+void OGL_plot_back_col() {
+  if (OGL_clear_whole(43)) return;
   OGL_fillrect(43, 1.0f, -wins.org_x, -wins.org_y, float(wins.x_res_now), float(wins.y_res_now));
 }
 

@@ -6,6 +6,10 @@
 // Main thread.
 void OGL_plot_back_col();
 
+// The fill of the whole drawable in palette slot col, opaque, made as a clear where that gives
+// the same pixels (see background.cpp); false, with nothing drawn, where it would not.
+bool OGL_clear_whole(int col);
+
 // Nothing to set up for the picture's lighting.
 void GOL_set_back_tex_lighting();
 

@@ -11,6 +11,7 @@
 #include <vector>
 #include <cstdlib>
 
+#include "gl/background.h"
 #include "gl/colr.h"
 #include "gl/draw.h"
 #include "platform/window_events.h"
@@ -289,14 +290,24 @@ void draw_backdrop(float sw, float sh) {
     BTN_frame2(23, 210, 50, 580, 453, "", 1.0f);
     return;
   }
+  // The middles are opaque white and the picture covers the rest of the window, so the window
+  // cleared to that white first gives the same pixels as filling the middles after: a software
+  // renderer clears a tile for next to nothing, where a fill shades each of the middles' 300,000
+  // pixels. Only while the view is the whole window (no origin), so that the picture does cover
+  // everything the clear reaches.
+  const bool middles_by_clear =
+      wins.org_x == 0 && wins.org_y == 0 && sw == float(wins.x_res_now) &&
+      sh == float(wins.y_res_now) && OGL_clear_whole(113);
   const float y0 = left.hy0, y1 = left.hy1;
   picture_rect(0, 0, sw, y0);
   picture_rect(0, y0, left.hx0, y1);
   picture_rect(left.hx1, y0, right.hx0, y1);
   picture_rect(right.hx1, y0, sw, y1);
   picture_rect(0, y1, sw, sh);
-  OGL_fillrect(113, 1.0f, left.hx0, y0, left.hx1 - left.hx0, y1 - y0);
-  OGL_fillrect(113, 1.0f, right.hx0, y0, right.hx1 - right.hx0, y1 - y0);
+  if (!middles_by_clear) {
+    OGL_fillrect(113, 1.0f, left.hx0, y0, left.hx1 - left.hx0, y1 - y0);
+    OGL_fillrect(113, 1.0f, right.hx0, y0, right.hx1 - right.hx0, y1 - y0);
+  }
   draw_rim(left);
   draw_rim(right);
 }
