@@ -3,11 +3,37 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace {
 std::string s_error;
+
+// Mesa's software renderer starts one rasterizing thread per core and wakes all of them for
+// every frame. This program's frames are flat and small: two threads draw one sooner than eight
+// are woken, and an idle Welcome screen cost a quarter of a core on 8 cores against a seventh on
+// 2. So the renderer is asked for two while it starts, unless the user set a number, and the
+// variable is gone again once the first context exists: the simulator started from here must not
+// inherit it. (Other drivers do not read it.)
+const char* const k_renderer_threads = "LP_NUM_THREADS";
+bool s_threads_asked = false;
+
+void ask_two_renderer_threads() {
+  static bool once = false;
+  if (once) return;
+  once = true;
+  if (getenv(k_renderer_threads)) return;
+  s_threads_asked = setenv(k_renderer_threads, "2", 0) == 0;
+}
+
+void forget_renderer_threads() {
+  if (!s_threads_asked) return;
+  s_threads_asked = false;
+  unsetenv(k_renderer_threads);
+}
 }  // namespace
 
 void PLAT_gl_request(int depth_bits, int samples) {
+  ask_two_renderer_threads();
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -25,6 +51,7 @@ void* PLAT_gl_context_create(void* win, int share) {
   SDL_GLContext c = SDL_GL_CreateContext(static_cast<SDL_Window*>(win));
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
   if (!c) s_error = SDL_GetError();
+  forget_renderer_threads();  // the renderer has started by now, with or without a context
   return c;
 }
 

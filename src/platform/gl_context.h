@@ -12,7 +12,9 @@ struct PLAT_pixel_format {
 };
 
 // Sets the attributes the next window's drawable is made with: RGBA, double-buffered, the
-// depth bits, and `samples` multisample samples (0: none). Main thread.
+// depth bits, and `samples` multisample samples (0: none). Main thread. The first call also
+// asks a software renderer for two drawing threads until the first context is made (unless
+// LP_NUM_THREADS is set already).
 void PLAT_gl_request(int depth_bits, int samples);
 
 // A compatibility-profile context for the window; share non-zero shares objects with the
